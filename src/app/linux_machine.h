@@ -1,0 +1,39 @@
+// The Linux programs' machine: the headless GUI and desktop on the real-time clock, with
+// the machine's real files, registry store, processes, network and crypto.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/headless/desktop_headless.h"
+#include "platform/headless/gui_headless.h"
+#include "platform/headless/scheduler.h"
+#include "platform/headless/services_headless.h"
+#include "runtime/services.h"
+
+namespace app {
+
+class LinuxMachine {
+ public:
+  // The program folder is the executable's folder unless the settings file beside the
+  // executable ("linux.ini", section [settings], key program_folder) names another.
+  LinuxMachine();
+  rt::Services& services() { return *m_services; }
+  hl::DesktopHeadless& desktop() { return m_desktop; }
+
+ private:
+  hl::RealClock m_clock;
+  hl::DesktopHeadless m_desktop;
+  hl::GuiHeadless m_gui{m_desktop, m_clock};
+  hl::TrayHeadless m_tray;
+  std::unique_ptr<rt::FileSystem> m_files;
+  std::unique_ptr<rt::Registry> m_registry;
+  std::unique_ptr<rt::Processes> m_processes;
+  std::unique_ptr<rt::Shell> m_shell;
+  std::unique_ptr<rt::Network> m_network;
+  std::unique_ptr<rt::Crypto> m_crypto;
+  std::unique_ptr<rt::ObjectFactory> m_objects;
+  std::unique_ptr<rt::Services> m_services;
+};
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include "runtime/variant.h"
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/text.h"
+
+namespace rt {
+
+Variant Object::get(std::string_view member) const { return get(member, {}); }
+
+Variant Object::get(std::string_view member, const std::vector<Variant>& args) const {
+  return m_impl ? m_impl->get(member, args) : Variant{};
+}
+
+bool Object::put(std::string_view member, const Variant& value) const {
+  return m_impl ? m_impl->put(member, value) : false;
+}
+
+Variant Object::call(std::string_view member, const std::vector<Variant>& args) const {
+  return m_impl ? m_impl->call(member, args) : Variant{};
+}
+
+Variant Object::default_value() const { return m_impl ? m_impl->default_value() : Variant{}; }
+
+namespace {
+
+std::string double_text(double d) {
+  if (std::trunc(d) == d && std::fabs(d) < 1e15) return int_text(static_cast<std::int64_t>(d));
+  std::string s = std::to_string(d);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string Variant::to_text() const {
+  switch (kind()) {
+    case Kind::Empty:
+    case Kind::Null:
+      return {};
+    case Kind::Bool:
+      return std::get<bool>(m_value) ? "-1" : "0";
+    case Kind::Int:
+      return int_text(std::get<std::int32_t>(m_value));
+    case Kind::Double:
+      return double_text(std::get<double>(m_value));
+    case Kind::Text:
+      return std::get<std::string>(m_value);
+    case Kind::Object: {
+      // An object's text is its default value; a default that is itself an object is
+      // not followed further, so a cycle cannot recurse.
+      const Variant v = std::get<Object>(m_value).default_value();
+      return v.kind() == Kind::Object ? std::string() : v.to_text();
+    }
+  }
+  return {};
+}
+
+double Variant::to_double() const {
+  switch (kind()) {
+    case Kind::Bool:
+      return std::get<bool>(m_value) ? -1.0 : 0.0;
+    case Kind::Int:
+      return std::get<std::int32_t>(m_value);
+    case Kind::Double:
+      return std::get<double>(m_value);
+    case Kind::Text:
+    case Kind::Object:
+      return text_to_number(to_text());
+    default:
+      return 0.0;
+  }
+}
+
+std::int32_t Variant::to_int() const {
+  const double d = std::trunc(to_double());
+  if (!(d < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
+  if (!(d >= -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(d);
+}
+
+bool Variant::to_bool() const {
+  if (kind() == Kind::Bool) return std::get<bool>(m_value);
+  return to_double() != 0.0;
+}
+
+Object Variant::to_object() const {
+  if (kind() == Kind::Object) return std::get<Object>(m_value);
+  return {};
+}
+
+}  // namespace rt

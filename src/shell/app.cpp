@@ -1,0 +1,18 @@
+#include "shell/app.h"
+
+#include "shell/modules.h"
+
+namespace tav {
+
+App::App(rt::Services& services) : sv(services), gui(services.gui) {
+  register_startup_handlers(*this);
+  register_tray_handlers(*this);
+  register_management_handlers(*this);
+  register_monitor_handlers(*this);
+  register_tool_handlers(*this);
+  register_watchdog_keeper_handlers(*this);
+  register_status_handlers(*this);
+  gui.set_handlers(handlers);
+}
+
+}  // namespace tav

@@ -1,0 +1,8 @@
+#include "shell/app.h"
+#include "shell/modules.h"
+
+namespace tav {
+
+void register_watchdog_keeper_handlers(App&) {}
+
+}  // namespace tav
