@@ -6,9 +6,18 @@
 
 namespace forms {
 
+// Each is defined in the file of its window's name in this folder.
 const rt::FormSpec& main_window();
 const rt::FormSpec& config_window();
 const rt::FormSpec& password_prompt_window();
+const rt::FormSpec& log_viewer_window();
+const rt::FormSpec& about_window();
+const rt::FormSpec& report_site_window();
+const rt::FormSpec& url_blacklist_window();
+const rt::FormSpec& game_block_window();
+const rt::FormSpec& password_recovery_window();
+const rt::FormSpec& p2p_block_window();
+const rt::FormSpec& desktop_search_window();
 const rt::FormSpec& watchdog_window();
 
 // Keys of the windows, as GUI calls name them.
