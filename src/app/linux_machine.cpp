@@ -16,7 +16,7 @@ LinuxMachine::LinuxMachine()
   std::string folder = rt::ini_read(*m_files, exe_folder + "\\linux.ini", "settings", "program_folder");
   if (folder.empty()) folder = exe_folder;
   while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  m_registry = rt::make_native_registry(folder + "\\registry.ini");
+  m_registry = rt::make_native_registry(folder + "\\registry.dat");
   m_services.reset(new rt::Services{m_gui, m_desktop, *m_files, *m_registry, *m_processes, *m_shell,
                                     *m_network, m_clock, *m_crypto, m_tray, *m_objects, {}});
   m_services->settings.program_folder = folder;
