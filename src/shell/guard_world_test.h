@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/forms.h"
 #include "platform/headless/world.h"
@@ -32,8 +33,16 @@ class GuardWorld {
 
   // Builds the application and loads MainWindow, whose "created" event runs the start-up
   // sequence, as start_main_program does before its message loop.
-  void start() {
-    app = std::make_unique<App>(w.services);
+  // With a crypto given, the guard runs on it in place of the machine's.
+  void start(rt::Crypto* crypto = nullptr) {
+    rt::Services* services = &w.services;
+    if (crypto != nullptr) {
+      m_services.reset(new rt::Services{w.gui, w.desktop, *w.files, w.registry, w.processes,
+                                        w.shell, w.network, w.clock, *crypto, w.tray, w.objects,
+                                        w.services.settings});
+      services = m_services.get();
+    }
+    app = std::make_unique<App>(*services);
     register_taskbar_created_message(*app);
     w.gui.load_window(forms::main_window(), false);
   }
@@ -55,7 +64,18 @@ class GuardWorld {
   }
   std::string block_log() const { return text(forms::kMainWindow, forms::mw::kBlockLogBox); }
 
+  // Message boxes shown since the mark was taken.
+  std::size_t mark() const { return w.gui.message_boxes().size(); }
+  std::vector<std::string> messages_since(std::size_t mark) const {
+    std::vector<std::string> out;
+    const auto& boxes = w.gui.message_boxes();
+    for (std::size_t i = mark; i < boxes.size(); ++i) out.push_back(boxes[i].text);
+    return out;
+  }
+
   hl::World w;
+  // Declared before the application, which refers to it, so that it outlives it.
+  std::unique_ptr<rt::Services> m_services;
   std::unique_ptr<App> app;
 };
 
