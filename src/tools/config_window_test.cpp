@@ -133,10 +133,12 @@ TEST_F(ConfigWindowTest, SaveChecksThenStoresPasswordAndPersonalInfo) {
     w.start();
     w.w.put_file("element\\stkfl.tvr", "");
     ASSERT_TRUE(w.w.gui.load_window(forms::config_window(), false));
-    w.w.gui.type_text(kConfigWindow, cfg::kPasswordBox, c.password);
-    w.w.gui.type_text(kConfigWindow, cfg::kPasswordRepeatBox, c.repeat);
+    ASSERT_TRUE(w.w.gui.select_tab(kConfigWindow, "选择夹1", 1));
     w.w.gui.type_text(kConfigWindow, cfg::kParentNameBox, c.parent);
     w.w.gui.type_text(kConfigWindow, "编辑框14", "北京市");
+    ASSERT_TRUE(w.w.gui.select_tab(kConfigWindow, "选择夹1", 0));
+    w.w.gui.type_text(kConfigWindow, cfg::kPasswordBox, c.password);
+    w.w.gui.type_text(kConfigWindow, cfg::kPasswordRepeatBox, c.repeat);
     const std::size_t mark = w.mark();
     ASSERT_TRUE(w.w.gui.click(kConfigWindow, cfg::kSaveButton));
     const std::string label = std::string(c.password) + "/" + c.repeat + "/" + c.parent;
@@ -204,9 +206,11 @@ TEST_F(ConfigWindowTest, AFailedDerivationStoresNothingAndSaysSo) {
   start(&crypto);
   const std::string before = stored_password();
   open();
-  g.w.gui.type_text(kConfigWindow, cfg::kPasswordBox, "abc");
-  g.w.gui.type_text(kConfigWindow, cfg::kPasswordRepeatBox, "abc");
-  g.w.gui.type_text(kConfigWindow, cfg::kParentNameBox, "张三");
+  ASSERT_TRUE(g.w.gui.select_tab(kConfigWindow, "选择夹1", 1));
+  ASSERT_TRUE(g.w.gui.type_text(kConfigWindow, cfg::kParentNameBox, "张三"));
+  ASSERT_TRUE(g.w.gui.select_tab(kConfigWindow, "选择夹1", 0));
+  ASSERT_TRUE(g.w.gui.type_text(kConfigWindow, cfg::kPasswordBox, "abc"));
+  ASSERT_TRUE(g.w.gui.type_text(kConfigWindow, cfg::kPasswordRepeatBox, "abc"));
   for (const bool random : {true, false}) {
     crypto.fail_random = random;
     crypto.fail_derivation = !random;
