@@ -1,0 +1,155 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/forms.h"
+#include "platform/headless/world.h"
+#include "shell/app.h"
+
+namespace {
+
+using forms::kMainWindow;
+namespace mw = forms::mw;
+
+constexpr char kFirstRunMessage[] = "由于您是第一次使用，请先对Tavrin进行配置。";
+
+int period(hl::World& w, std::string_view timer) {
+  return w.gui.get(kMainWindow, timer, rt::Prop::TimerPeriod).to_int();
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void configure() { world.registry.write(tav::kPasswordKey, tav::kPasswordValue, "stored"); }
+  void start() {
+    app = std::make_unique<tav::App>(world.services);
+    world.gui.load_window(forms::main_window(), false);
+  }
+
+  hl::World world;
+  std::unique_ptr<tav::App> app;
+};
+
+TEST_F(StartupTest, SecondInstanceRestoresTheFirstAndTouchesNothing) {
+  const rt::WindowHandle first = world.desktop.add_window("SomeClass", tav::kMainTitle);
+  world.put_file("SkinH_EL.dll", "kept");
+  configure();
+  const std::size_t registry_writes = world.registry.journal().size();
+
+  start();
+
+  EXPECT_EQ(world.gui.exit_code(), 0);
+  EXPECT_EQ(world.desktop.restored(), std::vector<rt::WindowHandle>{first});
+  EXPECT_TRUE(world.has_file("SkinH_EL.dll"));
+  EXPECT_EQ(world.registry.journal().size(), registry_writes);
+  EXPECT_TRUE(world.tray.calls().empty());
+  EXPECT_TRUE(world.gui.message_boxes().empty());
+  EXPECT_EQ(world.gui.run_message_loop(), 0);
+}
+
+TEST_F(StartupTest, ATitleThatDiffersInOneCharacterIsNoInstance) {
+  world.desktop.add_window("SomeClass", "Tavrinnet 5.9");
+  configure();
+  start();
+  EXPECT_FALSE(world.gui.exit_code().has_value());
+  EXPECT_TRUE(world.desktop.restored().empty());
+  EXPECT_EQ(world.gui.text(kMainWindow, {}), tav::kMainTitle);
+}
+
+TEST_F(StartupTest, FirstRunShowsTheMessageOpensConfigAndStartsNoTimer) {
+  start();
+
+  ASSERT_EQ(world.gui.message_boxes().size(), 1u);
+  EXPECT_EQ(world.gui.message_boxes()[0].text, kFirstRunMessage);
+  EXPECT_EQ(world.gui.message_boxes()[0].flags, rt::kMbOk);
+  EXPECT_TRUE(world.gui.is_loaded(forms::kConfigWindow));
+  EXPECT_FALSE(world.gui.is_modal(forms::kConfigWindow));
+  for (const char* timer : {mw::kPageScanTimer, mw::kWatchdogKeeperTimer, mw::kNetworkStatusTimer,
+                            mw::kSpareTimer, mw::kManagementTimeoutTimer})
+    EXPECT_EQ(period(world, timer), 0) << timer;
+  EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+}
+
+TEST_F(StartupTest, ConfiguredStartRunsTheTimersAndHidesTheWindow) {
+  configure();
+  start();
+
+  EXPECT_TRUE(world.gui.message_boxes().empty() ||
+              world.gui.message_boxes()[0].text != kFirstRunMessage);
+  EXPECT_FALSE(world.gui.is_loaded(forms::kConfigWindow));
+  EXPECT_EQ(period(world, mw::kWatchdogKeeperTimer), 10000);
+  EXPECT_EQ(period(world, mw::kNetworkStatusTimer), 30000);
+  EXPECT_EQ(period(world, mw::kSpareTimer), 1000);
+  EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+  EXPECT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Placement).to_int(), 2);
+  EXPECT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Translucency).to_int(), 230);
+  EXPECT_EQ(world.gui.text(kMainWindow, {}), tav::kMainTitle);
+}
+
+TEST_F(StartupTest, StartupDeletesTheOldSkinLibraryAndRegistersAQuotedRunEntry) {
+  world.put_file("SkinH_EL.dll", "old");
+  configure();
+  start();
+  EXPECT_FALSE(world.has_file("SkinH_EL.dll"));
+  EXPECT_EQ(world.registry.read(tav::kRunKey, tav::kRunValue),
+            "\"" + world.folder() + "\\Tavrins.exe\"");
+}
+
+TEST_F(StartupTest, StatisticsPanelShowsBothBarsAndTheLocalPage) {
+  start();  // the panel is filled whether or not the program is configured
+  const auto bars = world.gui.chart_bars(kMainWindow, mw::kStatisticsChart);
+  ASSERT_EQ(bars.count(1), 1u);
+  ASSERT_EQ(bars.count(2), 1u);
+  EXPECT_EQ(bars.at(1), std::make_pair(std::string("国外数据"), 11253.0));
+  EXPECT_EQ(bars.at(2), std::make_pair(std::string("其它数据"), 13630.0));
+  EXPECT_EQ(world.gui.get(kMainWindow, mw::kHiddenHtmlView, rt::Prop::HtmlAddress).to_text(),
+            world.folder() + "\\fw.html");
+}
+
+TEST_F(StartupTest, CloseBoxOnlyHidesTheWindow) {
+  configure();
+  start();
+  world.gui.set(kMainWindow, {}, rt::Prop::Visible, true);
+
+  world.gui.press_close_box(kMainWindow);
+
+  EXPECT_TRUE(world.gui.is_loaded(kMainWindow));
+  EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+  EXPECT_EQ(period(world, mw::kWatchdogKeeperTimer), 10000);
+}
+
+TEST_F(StartupTest, SessionEndLetsTheCloseEndTheProgram) {
+  configure();
+  start();
+  const rt::WindowHandle main = world.gui.window_handle(kMainWindow);
+
+  world.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0);
+  world.gui.press_close_box(kMainWindow);
+
+  EXPECT_FALSE(world.gui.is_loaded(kMainWindow));
+  EXPECT_EQ(world.gui.run_message_loop(), 0);
+}
+
+TEST_F(StartupTest, CancelledSessionEndGoesBackToHiding) {
+  configure();
+  start();
+  const rt::WindowHandle main = world.gui.window_handle(kMainWindow);
+
+  world.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0);
+  world.desktop.send_message(main, rt::kWmEndSession, 0, 0);  // wParam FALSE: cancelled
+  world.gui.press_close_box(kMainWindow);
+
+  EXPECT_TRUE(world.gui.is_loaded(kMainWindow));
+  EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+}
+
+TEST_F(StartupTest, SessionEndWatcherPassesEveryMessageOn) {
+  configure();
+  start();
+  const rt::WindowHandle main = world.gui.window_handle(kMainWindow);
+  // The watcher sits in the chain in front of the runtime's own procedure.
+  EXPECT_GE(world.desktop.procedure_depth(main), 2);
+  world.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0);
+  EXPECT_EQ(app->shell.session_ending, 1);
+}
+
+}  // namespace
