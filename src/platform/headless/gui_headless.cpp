@@ -224,7 +224,8 @@ void GuiHeadless::set_timer(std::string_view form, Control& c, std::uint32_t per
   const int id = c.timer_id;
   m_clock.timers().set(id, period, m_clock.milliseconds(), [this, alive, key, name, id] {
     if (alive.expired()) return;
-    if (control(key, name) == nullptr) {
+    const Control* c = control(key, name);
+    if (c == nullptr || c->timer_id != id) {
       m_clock.timers().cancel(id);
       return;
     }

@@ -37,6 +37,8 @@ class GuiHeadless : public rt::Gui {
   void close_window(std::string_view form) override;
   void end_program(int exit_code) override;
   bool ending() const override { return m_ending; }
+  // Also returns (0, or the exit code) when no timer runs any more: no user acts on a
+  // headless desktop, so nothing could happen again.
   int run_message_loop() override;
   void process_events() override;
   rt::Variant get(std::string_view form, std::string_view control, rt::Prop p) const override;

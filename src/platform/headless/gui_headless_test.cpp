@@ -266,6 +266,38 @@ TEST(GuiHeadlessTest, TimersTickOnTheClockRestartOnANewPeriodAndStopWithTheWindo
   EXPECT_FALSE(f.clock.wait_and_fire()) << "no timer outlives its window";
 }
 
+TEST(GuiHeadlessTest, ADestroyFromOutsideIsSeenAndTheNextLoadBuildsAfresh) {
+  GuiFixture f;
+  f.gui.load_window(kMain, false);
+  f.gui.set("Main", "timer", Prop::TimerPeriod, std::int32_t{100});
+  f.gui.set_text("Main", "name", "typed");
+  f.desktop.destroy(f.gui.window_handle("Main"));
+  EXPECT_FALSE(f.gui.is_loaded("Main"));
+  f.clock.advance(1000);
+  EXPECT_TRUE(f.gui.load_window(kMain, false));
+  EXPECT_EQ(f.gui.text("Main", "name"), "输入");
+  EXPECT_EQ(f.gui.get("Main", "timer", Prop::TimerPeriod).to_int(), 0);
+  f.clock.advance(1000);
+  EXPECT_EQ(f.events, (std::vector<std::string>{"Main/:created", "Main/:destroyed (still loaded)", "Main/:created"}));
+}
+
+TEST(GuiHeadlessTest, AGuiThatIsGoneLeavesInertWindowsAndNoTimers) {
+  VirtualClock clock;
+  DesktopHeadless desktop;
+  rt::WindowHandle main = 0;
+  {
+    rt::HandlerRegistry handlers;
+    GuiHeadless gui(desktop, clock);
+    gui.set_handlers(handlers);
+    gui.load_window(kMain, false);
+    gui.set("Main", "timer", Prop::TimerPeriod, std::int32_t{100});
+    main = gui.window_handle("Main");
+  }
+  EXPECT_FALSE(clock.wait_and_fire());
+  EXPECT_EQ(desktop.send_message(main, rt::kWmClose, 0, 0), 0);
+  EXPECT_TRUE(desktop.is_window(main));
+}
+
 TEST(GuiHeadlessTest, SliderRaisesMovedOnlyForTheUsersMove) {
   GuiFixture f;
   f.gui.load_window(kMain, false);
