@@ -24,6 +24,7 @@ LinuxMachine::LinuxMachine()
   m_services.reset(new rt::Services{m_gui, m_desktop, *m_files, *m_registry, *m_processes, *m_shell,
                                     *m_network, m_clock, *m_crypto, m_tray, *m_objects, {}});
   m_services->settings.program_folder = folder;
+  m_gui.set_stay_when_idle(true);
 }
 
 void LinuxMachine::end_after(std::uint32_t ms, std::function<void()> before_end) {

@@ -37,7 +37,7 @@ enum class Prop : int {
   Width = 15,
   Height = 16,
   ShowInTaskbar = 26,  // bool, windows only
-  Placement = 18,      // windows: 0 normal, 1 maximised, 2 minimised
+  Placement = 18,      // windows: 0 normal, 1 normal and centred on the screen, 2 minimised, 3 maximised
   Translucency = 19,   // windows: 0..255
   ChartBar = 32,       // bar chart: the bar index that 33 and 34 address
   ChartBarName = 33,

@@ -79,7 +79,7 @@ class DesktopHeadless : public rt::Desktop {
   void set_title(rt::WindowHandle window, std::string_view title);
   bool visible(rt::WindowHandle window) const;
   void set_visible(rt::WindowHandle window, bool visible);
-  // 0 normal, 1 maximised, 2 minimised.
+  // 0 normal, 1 normal and centred, 2 minimised, 3 maximised.
   int placement(rt::WindowHandle window) const;
   void set_placement(rt::WindowHandle window, int placement);
   int translucency(rt::WindowHandle window) const;  // 255 when never set

@@ -199,8 +199,12 @@ int GuiHeadless::run_message_loop() {
     if (m_ending) return m_exit_code.value_or(0);
     if (m_startup_window.empty() || window(m_startup_window) == nullptr) return 0;
     // Without a running timer nothing can happen any more on a headless desktop: no user
-    // acts on it. The loop ends rather than waiting forever.
-    if (!m_clock.wait_and_fire()) return m_exit_code.value_or(0);
+    // acts on it. A test's loop ends rather than waiting forever; a real program stays,
+    // as it would in the notification area, until it is ended from outside.
+    if (!m_clock.wait_and_fire()) {
+      if (!m_stay_when_idle) return m_exit_code.value_or(0);
+      m_clock.sleep(kIdleWaitMs);
+    }
   }
 }
 

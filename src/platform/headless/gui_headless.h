@@ -129,6 +129,8 @@ class GuiHeadless : public rt::Gui {
                                                           std::string_view control) const;
   std::string focused(std::string_view form) const;
   void set_screen_width_for_testing(int width) { m_screen_width = width; }
+  // A real program's loop keeps waiting while no timer runs, instead of returning.
+  void set_stay_when_idle(bool stay) { m_stay_when_idle = stay; }
 
  private:
   struct Control;
@@ -166,6 +168,8 @@ class GuiHeadless : public rt::Gui {
   bool m_ending = false;
   std::optional<int> m_exit_code;
   int m_screen_width = 1280;
+  bool m_stay_when_idle = false;
+  static constexpr int kIdleWaitMs = 250;
   std::function<void(std::string_view)> m_modal_hook;
   std::function<int(const MessageBoxRecord&)> m_message_box_hook;
   std::function<std::optional<std::uint32_t>(std::string_view)> m_popup_hook;
