@@ -3,13 +3,38 @@
 // 1 MiB, either clean or with their only hit near the end; the lists hold 1,000, 20,000
 // and 50,000 lines. The build time and memory of the automaton are measured too.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "monitor/keyword_matcher.h"
+
+// The heap in use and its peak, counted by the program's own allocation functions, so
+// that the building of an automaton can be measured with everything it holds on the way.
+std::atomic<std::size_t> g_heap_in_use{0};
+std::atomic<std::size_t> g_heap_peak{0};
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  const std::size_t now = g_heap_in_use += malloc_usable_size(p);
+  std::size_t peak = g_heap_peak.load();
+  while (now > peak && !g_heap_peak.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  g_heap_in_use -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -169,14 +194,19 @@ void BM_ScanHitNearEnd_LineByLine(benchmark::State& s) { scan_line_by_line(s, tr
 void BM_BuildAutomaton(benchmark::State& state) {
   const Data& d = data();
   const std::string& list = d.lists.at(static_cast<int>(state.range(0)));
-  std::size_t memory = 0, states = 0;
+  std::size_t memory = 0, states = 0, build_peak = 0;
   for (auto _ : state) {
+    const std::size_t before = g_heap_in_use;
+    g_heap_peak = before;
     const tav::KeywordMatcher m(list);
+    build_peak = g_heap_peak - before;
     memory = m.memory_bytes();
     states = m.state_count();
     benchmark::DoNotOptimize(memory);
   }
+  // The automaton's tables, and the most the heap held beyond them while it was built.
   state.counters["memory_MiB"] = static_cast<double>(memory) / (1 << 20);
+  state.counters["build_peak_MiB"] = static_cast<double>(build_peak) / (1 << 20);
   state.counters["states"] = static_cast<double>(states);
   state.counters["list_KiB"] = static_cast<double>(list.size()) / 1024;
 }
