@@ -1,6 +1,7 @@
 #include "shell/app.h"
 #include "shell/modules.h"
 #include "tools/config_window.h"
+#include "tools/url_blacklist.h"
 
 namespace tav {
 
@@ -11,6 +12,11 @@ void register_tool_handlers(App& app) {
   add_handler(app, "change_filter_strength", [&app] { change_filter_strength(app); });
   add_handler(app, "save_configuration", [&app] { save_configuration(app); });
   add_handler(app, "close_config_window", [&app] { close_config_window(app); });
+
+  add_handler(app, "load_blacklist_window", [&app] { load_blacklist_window(app); });
+  add_handler(app, "select_blacklist_entry", [&app] { select_blacklist_entry(app); });
+  add_handler(app, "add_blacklist_entry", [&app] { add_blacklist_entry(app); });
+  add_handler(app, "delete_blacklist_entry", [&app] { delete_blacklist_entry(app); });
 }
 
 }  // namespace tav
