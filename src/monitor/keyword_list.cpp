@@ -10,6 +10,7 @@
 #include "shell/app.h"
 #include "shell/management.h"
 #include "shell/modules.h"
+#include "tools/url_blacklist.h"
 
 namespace tav {
 
@@ -98,8 +99,7 @@ void load_keyword_list(App& app) {
   gui.set_text(kMainWindow, mw::kKeywordBox, keywords);
 
   gui.set_text(kMainWindow, mw::kBlacklistStagingBox, "");
-  const rt::Bytes blacklist = app.sv.files.read_all(app.run_dir() + "/MRTVB0412.edt");
-  app.monitor.blacklist_items = rt::split_text(blacklist, "*");
+  app.monitor.blacklist_items = read_blacklist_file(app.sv.files, app.run_dir());
   const std::string staged = join_blacklist(app.monitor.blacklist_items);
   gui.set_text(kMainWindow, mw::kBlacklistStagingBox, staged);
   if (!staged.empty()) {

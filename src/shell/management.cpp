@@ -27,10 +27,10 @@ struct GuardedOpener {
 };
 
 constexpr GuardedOpener kGuardedOpeners[] = {
-    {"open_log_viewer_if_unlocked", "进入配置管理操作....\r\n", nullptr},
+    {"open_log_viewer_if_unlocked", "进入配置管理操作....\r\n", &forms::log_viewer_window},
     {"open_config_if_unlocked", "进入配置管理操作....\r\n", &forms::config_window},
     {"open_game_block_if_unlocked", "进入游戏禁止运行管理操作....\r\n", nullptr},
-    {"open_url_blacklist_if_unlocked", "进入网址黑名单管理操作....\r\n", nullptr},
+    {"open_url_blacklist_if_unlocked", "进入网址黑名单管理操作....\r\n", &forms::url_blacklist_window},
 };
 
 // The tray menu's "后台设置" runs the same opener as the menu bar's "后台详细设置".

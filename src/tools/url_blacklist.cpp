@@ -1,0 +1,115 @@
+#include "tools/url_blacklist.h"
+
+#include "forms/forms.h"
+#include "monitor/keyword_list.h"
+#include "runtime/gui.h"
+#include "shell/app.h"
+
+namespace tav {
+namespace {
+
+using forms::kUrlBlacklistWindow;
+
+// The entries that the window shows, index 0 upwards.
+std::vector<std::string> listed_entries(const App& app) {
+  std::vector<std::string> entries;
+  const int count = app.gui.list_count(kUrlBlacklistWindow, ubl::kEntryList);
+  for (int i = 0; i < count; ++i) {
+    entries.push_back(app.gui.list_item(kUrlBlacklistWindow, ubl::kEntryList, i));
+  }
+  return entries;
+}
+
+bool is_listed(const App& app, std::string_view entry) {
+  for (const std::string& listed : listed_entries(app)) {
+    if (listed == entry) return true;
+  }
+  return false;
+}
+
+int selected_index(const App& app) {
+  return app.gui.get(kUrlBlacklistWindow, ubl::kEntryList, rt::Prop::Selection).to_int();
+}
+
+}  // namespace
+
+std::string blacklist_file_path(std::string_view run_dir) {
+  return std::string(run_dir) + kBlacklistFile;
+}
+
+std::vector<std::string> read_blacklist_file(const rt::FileSystem& files, std::string_view run_dir) {
+  return rt::split_text(files.read_all(blacklist_file_path(run_dir)), kBlacklistSeparator);
+}
+
+bool write_blacklist_file(rt::FileSystem& files, std::string_view run_dir,
+                          const std::vector<std::string>& entries) {
+  std::string bytes;
+  for (const std::string& entry : entries) bytes += entry + kBlacklistSeparator;
+  return files.write_file(blacklist_file_path(run_dir), bytes);
+}
+
+bool append_blacklist_entry(rt::FileSystem& files, std::string_view run_dir, std::string_view entry) {
+  const std::string path = blacklist_file_path(run_dir);
+  std::string bytes = files.read_all(path);
+  if (!bytes.empty() && !bytes.ends_with(kBlacklistSeparator)) bytes += kBlacklistSeparator;
+  bytes += entry;
+  bytes += kBlacklistSeparator;
+  return files.write_file(path, bytes);
+}
+
+void load_blacklist_window(App& app) {
+  rt::Gui& gui = app.gui;
+  gui.focus(kUrlBlacklistWindow, ubl::kEntryBox);
+  const std::vector<std::string> blacklist_window_entries =
+      read_blacklist_file(app.sv.files, app.run_dir());
+  for (const std::string& entry : blacklist_window_entries) {
+    // An empty piece of a hand-edited file is no entry: shown, it could be neither told
+    // apart nor deleted, since deleting needs text in the entry box.
+    if (!entry.empty()) gui.list_add(kUrlBlacklistWindow, ubl::kEntryList, entry);
+  }
+}
+
+void select_blacklist_entry(App& app) {
+  rt::Gui& gui = app.gui;
+  gui.set_text(kUrlBlacklistWindow, ubl::kEntryBox,
+               gui.list_item(kUrlBlacklistWindow, ubl::kEntryList, selected_index(app)));
+}
+
+void add_blacklist_entry(App& app) {
+  rt::Gui& gui = app.gui;
+  const std::string entry = gui.text(kUrlBlacklistWindow, ubl::kEntryBox);
+  if (entry.empty()) {
+    gui.message_box("请输入项目名");
+    return;
+  }
+  // The separator cannot stand inside an entry: the file would hold two entries where
+  // the window shows one, and each half would block pages on its own.
+  if (entry.find(kBlacklistSeparator) != std::string::npos) {
+    gui.message_box(kSeparatorRefusal);
+    return;
+  }
+  if (is_listed(app, entry)) {
+    gui.message_box("已存在的项目");
+    return;
+  }
+  gui.list_add(kUrlBlacklistWindow, ubl::kEntryList, entry);
+  append_blacklist_entry(app.sv.files, app.run_dir(), entry);
+  gui.set_text(kUrlBlacklistWindow, ubl::kEntryBox, "");
+  load_keyword_list(app);
+}
+
+void delete_blacklist_entry(App& app) {
+  rt::Gui& gui = app.gui;
+  // Without a selected item nothing would be deleted, yet the file would be rewritten
+  // from the list, dropping entries added from outside since the window opened.
+  const int index = selected_index(app);
+  if (gui.text(kUrlBlacklistWindow, ubl::kEntryBox).empty() || index < 0) {
+    gui.message_box("请选择要删除的项目");
+    return;
+  }
+  gui.list_delete(kUrlBlacklistWindow, ubl::kEntryList, index);
+  write_blacklist_file(app.sv.files, app.run_dir(), listed_entries(app));
+  load_keyword_list(app);
+}
+
+}  // namespace tav
