@@ -12,6 +12,7 @@
 #include "platform/posix/files_posix.h"
 #include "platform/posix/network_posix.h"
 #include "platform/posix/registry_posix.h"
+#include "platform/posix/shell_posix.h"
 #include "runtime/native.h"
 
 namespace rt {
@@ -21,6 +22,8 @@ std::unique_ptr<FileSystem> make_native_file_system() { return std::make_unique<
 std::unique_ptr<Crypto> make_native_crypto() { return std::make_unique<px::CryptoPosix>(); }
 
 std::unique_ptr<Network> make_native_network() { return std::make_unique<px::NetworkPosix>(); }
+
+std::unique_ptr<Shell> make_native_shell() { return std::make_unique<px::ShellPosix>(); }
 
 std::unique_ptr<Registry> make_native_registry(std::string_view store_path) {
   return std::make_unique<px::RegistryPosix>(std::string(store_path));
