@@ -46,7 +46,7 @@ class WatchdogPairTest : public ::testing::Test {
     ASSERT_TRUE(px::testing::copy_executable(TAVRIN_GUARD_BUILT, guard));
     ASSERT_TRUE(px::testing::copy_executable(TAVRIN_WATCHDOG_BUILT, watchdog));
     // With an operation password stored, the guard's start-up runs its keeper timer.
-    const std::unique_ptr<rt::Registry> registry = rt::make_native_registry(m_folder + "\\registry.ini");
+    const std::unique_ptr<rt::Registry> registry = rt::make_native_registry(m_folder + "\\registry.dat");
     ASSERT_TRUE(registry->write(tav::kPasswordKey, tav::kPasswordValue, "configured"));
   }
 
