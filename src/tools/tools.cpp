@@ -1,6 +1,7 @@
 #include "shell/app.h"
 #include "shell/modules.h"
 #include "tools/config_window.h"
+#include "tools/p2p_block.h"
 
 namespace tav {
 
@@ -11,6 +12,11 @@ void register_tool_handlers(App& app) {
   add_handler(app, "change_filter_strength", [&app] { change_filter_strength(app); });
   add_handler(app, "save_configuration", [&app] { save_configuration(app); });
   add_handler(app, "close_config_window", [&app] { close_config_window(app); });
+  add_handler(app, "open_p2p_block_window", [&app] { open_p2p_block_window(app); });
+  add_handler(app, "load_p2p_block_state", [&app] { load_p2p_block_state(app); });
+  add_handler(app, "apply_p2p_blocking", [&app] { apply_p2p_blocking(app); });
+  add_handler(app, "check_all_p2p_programs", [&app] { check_all_p2p_programs(app); });
+  add_handler(app, "uncheck_all_p2p_programs", [&app] { uncheck_all_p2p_programs(app); });
 }
 
 }  // namespace tav
