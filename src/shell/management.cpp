@@ -37,9 +37,10 @@ constexpr GuardedOpener kGuardedOpeners[] = {
 constexpr const GuardedOpener& kConfigOpener = kGuardedOpeners[1];
 static_assert(std::string_view(kConfigOpener.handler) == "open_config_if_unlocked");
 
-// Windows that open in either state, without the password. Neither is in this build yet.
+// Windows that open in either state, without the password; one without a form opens
+// nothing.
 constexpr std::pair<const char*, FormFunction> kOpenWindows[] = {
-    {"open_report_site", nullptr},
+    {"open_report_site", &forms::report_site_window},
     {"open_password_recovery", nullptr},
 };
 

@@ -2,6 +2,7 @@
 #include "shell/modules.h"
 #include "tools/config_window.h"
 #include "tools/p2p_block.h"
+#include "tools/report_site.h"
 
 namespace tav {
 
@@ -17,6 +18,9 @@ void register_tool_handlers(App& app) {
   add_handler(app, "apply_p2p_blocking", [&app] { apply_p2p_blocking(app); });
   add_handler(app, "check_all_p2p_programs", [&app] { check_all_p2p_programs(app); });
   add_handler(app, "uncheck_all_p2p_programs", [&app] { uncheck_all_p2p_programs(app); });
+  add_handler(app, "init_report_window", [&app] { init_report_window(app); });
+  add_handler(app, "submit_site_report", [&app] { submit_site_report(app); });
+  add_handler(app, "close_report_window", [&app] { close_report_window(app); });
 }
 
 }  // namespace tav
