@@ -2,6 +2,7 @@
 #include "shell/modules.h"
 #include "tools/config_window.h"
 #include "tools/p2p_block.h"
+#include "tools/recovery_windows.h"
 #include "tools/report_site.h"
 
 namespace tav {
@@ -21,6 +22,8 @@ void register_tool_handlers(App& app) {
   add_handler(app, "init_report_window", [&app] { init_report_window(app); });
   add_handler(app, "submit_site_report", [&app] { submit_site_report(app); });
   add_handler(app, "close_report_window", [&app] { close_report_window(app); });
+  add_handler(app, "import_recovery_key_file", [&app] { import_recovery_key_file(app); });
+  add_handler(app, "start_game_monitoring", [&app] { start_game_monitoring(app); });
 }
 
 }  // namespace tav
