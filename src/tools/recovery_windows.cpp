@@ -14,7 +14,7 @@ void import_recovery_key_file(App& app) {
   // A file that cannot be read shows as empty. Its bytes are taken as a text, which ends
   // at the first zero byte.
   std::string text = app.sv.files.read_all(*path);
-  text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+  if (const auto end = text.find('\0'); end != std::string::npos) text.resize(end);
   app.gui.set_text(forms::kPasswordRecoveryWindow, kKeyFileTextBox, text);
   // The content is never examined: no key file resets the password.
   app.gui.message_box("密钥文件效验失败，可能已经过期或者不正确！");
