@@ -63,6 +63,12 @@ enum class Event {
   Destroyed,      // the window is gone
 };
 
+// A column of a list view with headers.
+struct ListColumn {
+  std::string_view title;
+  int width;
+};
+
 struct ControlSpec {
   ControlKind kind;
   std::string_view name;     // form name, unique within its window
@@ -75,6 +81,7 @@ struct ControlSpec {
   std::string_view items = {};   // initial list items joined by "\n" (combo boxes, tabs)
   int value = 0;                 // slider position, timer period, selection
   int minimum = 0, maximum = 0;  // slider range
+  std::span<const ListColumn> columns = {};  // a list view's column headers, left to right
 };
 
 struct MenuItemSpec {
@@ -83,6 +90,7 @@ struct MenuItemSpec {
   std::uint32_t number;
   std::string_view handler;  // bound handler, "" for none
   int level = 1;             // 0 for a menu bar title or pop-up menu name
+  bool popup_only = false;   // on a level-0 entry: a pop-up menu, not on the menu bar
 };
 
 struct EventBinding {

@@ -10,6 +10,7 @@
 #include "shell/management.h"
 #include "shell/startup.h"
 #include "shell/tray_icon.h"
+#include "tools/report_site.h"
 
 namespace tav {
 
@@ -32,6 +33,7 @@ class App {
   TrayState tray;
   ManagementState management;
   MonitorState monitor;
+  ReportSiteState report_site;
 };
 
 // Adds a handler that takes no arguments and answers nothing.

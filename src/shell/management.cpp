@@ -29,7 +29,7 @@ struct GuardedOpener {
 constexpr GuardedOpener kGuardedOpeners[] = {
     {"open_log_viewer_if_unlocked", "进入配置管理操作....\r\n", &forms::log_viewer_window},
     {"open_config_if_unlocked", "进入配置管理操作....\r\n", &forms::config_window},
-    {"open_game_block_if_unlocked", "进入游戏禁止运行管理操作....\r\n", nullptr},
+    {"open_game_block_if_unlocked", "进入游戏禁止运行管理操作....\r\n", &forms::game_block_window},
     {"open_url_blacklist_if_unlocked", "进入网址黑名单管理操作....\r\n", &forms::url_blacklist_window},
 };
 
@@ -37,10 +37,11 @@ constexpr GuardedOpener kGuardedOpeners[] = {
 constexpr const GuardedOpener& kConfigOpener = kGuardedOpeners[1];
 static_assert(std::string_view(kConfigOpener.handler) == "open_config_if_unlocked");
 
-// Windows that open in either state, without the password. Neither is in this build yet.
+// Windows that open in either state, without the password; one without a form opens
+// nothing.
 constexpr std::pair<const char*, FormFunction> kOpenWindows[] = {
-    {"open_report_site", nullptr},
-    {"open_password_recovery", nullptr},
+    {"open_report_site", &forms::report_site_window},
+    {"open_password_recovery", &forms::password_recovery_window},
 };
 
 bool locked(const App& app) { return app.management.management_state == kLocked; }

@@ -3,6 +3,9 @@
 #include "tools/config_window.h"
 #include "tools/log_viewer.h"
 #include "tools/url_blacklist.h"
+#include "tools/p2p_block.h"
+#include "tools/recovery_windows.h"
+#include "tools/report_site.h"
 
 namespace tav {
 
@@ -24,6 +27,19 @@ void register_tool_handlers(App& app) {
   add_handler(app, "delete_selected_log", [&app] { delete_selected_log(app); });
   add_handler(app, "clear_all_logs", [&app] { clear_all_logs(app); });
   add_handler(app, "close_log_viewer", [&app] { close_log_viewer(app); });
+
+  add_handler(app, "open_p2p_block_window", [&app] { open_p2p_block_window(app); });
+  add_handler(app, "load_p2p_block_state", [&app] { load_p2p_block_state(app); });
+  add_handler(app, "apply_p2p_blocking", [&app] { apply_p2p_blocking(app); });
+  add_handler(app, "check_all_p2p_programs", [&app] { check_all_p2p_programs(app); });
+  add_handler(app, "uncheck_all_p2p_programs", [&app] { uncheck_all_p2p_programs(app); });
+
+  add_handler(app, "init_report_window", [&app] { init_report_window(app); });
+  add_handler(app, "submit_site_report", [&app] { submit_site_report(app); });
+  add_handler(app, "close_report_window", [&app] { close_report_window(app); });
+
+  add_handler(app, "import_recovery_key_file", [&app] { import_recovery_key_file(app); });
+  add_handler(app, "start_game_monitoring", [&app] { start_game_monitoring(app); });
 }
 
 }  // namespace tav

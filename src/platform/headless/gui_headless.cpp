@@ -357,8 +357,10 @@ void GuiHeadless::popup_menu(std::string_view form, std::string_view menu) {
   }
 }
 
-std::optional<std::string> GuiHeadless::open_file_dialog(std::string_view, std::string_view) {
-  if (m_ending || m_file_answers.empty()) return std::nullopt;
+std::optional<std::string> GuiHeadless::open_file_dialog(std::string_view filter, std::string_view title) {
+  if (m_ending) return std::nullopt;
+  m_file_dialogs.push_back(FileDialog{std::string(filter), std::string(title)});
+  if (m_file_answers.empty()) return std::nullopt;
   std::optional<std::string> answer = std::move(m_file_answers.front());
   m_file_answers.pop_front();
   return answer;

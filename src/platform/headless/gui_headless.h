@@ -97,6 +97,11 @@ class GuiHeadless : public rt::Gui {
   }
   // The next answers of the open-file dialog; nothing (or an empty queue) cancels.
   void queue_file_dialog_answer(std::optional<std::string> path) { m_file_answers.push_back(std::move(path)); }
+  // Every open-file dialog shown: (filter, title), in order.
+  struct FileDialog {
+    std::string filter, title;
+  };
+  const std::vector<FileDialog>& file_dialogs() const { return m_file_dialogs; }
 
   const std::vector<MessageBoxRecord>& message_boxes() const { return m_message_boxes; }
   const std::vector<std::string>& popup_menus_shown() const { return m_popups_shown; }
@@ -174,6 +179,7 @@ class GuiHeadless : public rt::Gui {
   std::function<int(const MessageBoxRecord&)> m_message_box_hook;
   std::function<std::optional<std::uint32_t>(std::string_view)> m_popup_hook;
   std::deque<std::optional<std::string>> m_file_answers;
+  std::vector<FileDialog> m_file_dialogs;
   std::vector<MessageBoxRecord> m_message_boxes;
   std::vector<std::string> m_popups_shown;
   std::vector<std::string> m_loads;

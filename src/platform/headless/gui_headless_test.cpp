@@ -414,6 +414,9 @@ TEST(GuiHeadlessTest, WindowStateLivesOnTheDesktopAndMessageBoxesAreJournaled) {
   EXPECT_EQ(f.gui.open_file_dialog("a|*.txt", "t"), std::nullopt);
   f.gui.queue_file_dialog_answer("C:\\a.txt");
   EXPECT_EQ(f.gui.open_file_dialog("a|*.txt", "t"), "C:\\a.txt");
+  ASSERT_EQ(f.gui.file_dialogs().size(), 2u);
+  EXPECT_EQ(f.gui.file_dialogs()[1].filter, "a|*.txt");
+  EXPECT_EQ(f.gui.file_dialogs()[1].title, "t");
 }
 
 }  // namespace

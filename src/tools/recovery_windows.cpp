@@ -1,0 +1,25 @@
+#include "tools/recovery_windows.h"
+
+#include <string>
+
+#include "forms/forms.h"
+#include "runtime/gui.h"
+#include "shell/app.h"
+
+namespace tav {
+
+void import_recovery_key_file(App& app) {
+  const auto path = app.gui.open_file_dialog(kKeyFileFilter, {});
+  if (!path) return;
+  // A file that cannot be read shows as empty. Its bytes are taken as a text, which ends
+  // at the first zero byte.
+  std::string text = app.sv.files.read_all(*path);
+  if (const auto end = text.find('\0'); end != std::string::npos) text.resize(end);
+  app.gui.set_text(forms::kPasswordRecoveryWindow, kKeyFileTextBox, text);
+  // The content is never examined: no key file resets the password.
+  app.gui.message_box("密钥文件效验失败，可能已经过期或者不正确！");
+}
+
+void start_game_monitoring(App&) {}
+
+}  // namespace tav

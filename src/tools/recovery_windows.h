@@ -1,0 +1,16 @@
+// PasswordRecoveryWindow and GameBlockWindow, whose work goes no further than their forms.
+// The recovery window shows an imported key file and always refuses it: nothing can reset
+// the operation password from here. The game list is not open yet.
+#pragma once
+
+namespace tav {
+
+class App;
+
+inline constexpr char kKeyFileFilter[] = "密钥文件(*.qvz)|*.qvz|所有文件(*.*)|*.*";
+inline constexpr char kKeyFileTextBox[] = "编辑框1";
+
+void import_recovery_key_file(App& app);
+void start_game_monitoring(App& app);
+
+}  // namespace tav
