@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "shell/tray_icon.h"
 #include "tools/operation_password.h"
+#include "watchdog/process_check.h"
 
 namespace tav {
 namespace {
@@ -144,7 +145,7 @@ bool save_block_log(App& app) {
 void run_exit_sequence(App& app) {
   rt::Gui& gui = app.gui;
   // Every watchdog goes, so that none can start the guard again after the exit.
-  app.sv.processes.end_by_name(kWatchdogProgram);
+  app.sv.processes.end_by_name(kWatchdogProgramName);
   app.sv.files.delete_folder(app.run_dir() + "\\update");
   if (save_block_log(app)) {
     gui.destroy_window(kPasswordPromptWindow);

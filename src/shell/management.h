@@ -17,7 +17,6 @@ inline constexpr char kUnlocked[] = "1";
 inline constexpr char kOperationUnlock[] = "日志操作";
 inline constexpr char kOperationExit[] = "关闭系统";
 inline constexpr std::int32_t kManagementTimeoutMs = 500000;
-inline constexpr char kWatchdogProgram[] = "Tavringuard.exe";
 
 // PasswordPromptWindow's controls.
 namespace prompt {
