@@ -69,4 +69,12 @@ inline constexpr char kSpareTimer[] = "时钟111";
 inline constexpr char kTrayMenu[] = "右键菜单";
 }  // namespace mw
 
+// AboutWindow's controls.
+namespace about {
+inline constexpr char kMailLink[] = "超级链接框2";
+inline constexpr char kPicture[] = "图片框1";
+inline constexpr char kWebLink[] = "超级链接框1";
+inline constexpr char kOkButton[] = "按钮1";
+}  // namespace about
+
 }  // namespace forms
