@@ -9,6 +9,7 @@
 #include "runtime/services.h"
 #include "shell/management.h"
 #include "shell/startup.h"
+#include "shell/system_info.h"
 #include "shell/tray_icon.h"
 
 namespace tav {
@@ -32,6 +33,7 @@ class App {
   TrayState tray;
   ManagementState management;
   MonitorState monitor;
+  SystemInfoState system_info;
 };
 
 // Adds a handler that takes no arguments and answers nothing.
