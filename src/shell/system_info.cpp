@@ -14,8 +14,8 @@ using forms::kMainWindow;
 namespace mw = forms::mw;
 
 constexpr std::array<std::string_view, kSystemTraitCount> kTraitNames = {
-    "计算机名", "主板", "CPUID", "硬盘", "硬盘序列号", "声卡", "显卡",
-    "BIOS", "内存", "MAC", "光驱", "操作系统", "高速缓存", "系统插槽",
+    "计算机名", "主板", "CPUID", "硬盘", "硬盘序列号", "声卡",     "显卡",
+    "BIOS",     "内存", "MAC",   "光驱", "操作系统",   "高速缓存", "系统插槽",
 };
 
 std::string trim_spaces(std::string_view text) {

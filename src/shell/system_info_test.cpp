@@ -20,8 +20,8 @@ namespace mw = forms::mw;
 // VBScript and has been given the script, and writes every step into a shared log.
 class FakeScriptControl : public rt::ObjectImpl {
  public:
-  FakeScriptControl(const std::map<std::string, std::string>& answers, std::vector<std::string>& log,
-                    hl::VirtualClock& clock)
+  FakeScriptControl(const std::map<std::string, std::string>& answers,
+                    std::vector<std::string>& log, hl::VirtualClock& clock)
       : m_answers(answers), m_log(log), m_clock(clock) {}
 
   rt::Variant get(std::string_view, const std::vector<rt::Variant>&) override { return {}; }
@@ -79,8 +79,8 @@ class SystemInfoTest : public ::testing::Test {
     });
     // Every item with the number of lines the script gives on a usual computer.
     const std::pair<const char*, int> counts[] = {
-        {"主板", 1}, {"CPUID", 1}, {"硬盘", 8}, {"声卡", 4}, {"显卡", 11}, {"BIOS", 7},
-        {"内存", 1}, {"光驱", 4}, {"操作系统", 7}, {"高速缓存", 6}, {"系统插槽", 2}};
+        {"主板", 1}, {"CPUID", 1}, {"硬盘", 8},     {"声卡", 4},     {"显卡", 11},   {"BIOS", 7},
+        {"内存", 1}, {"光驱", 4},  {"操作系统", 7}, {"高速缓存", 6}, {"系统插槽", 2}};
     for (const auto& [name, count] : counts) answers[name] = lines_of(name, count);
     answers["计算机名"] = "PC-1";
     answers["硬盘序列号"] = "硬盘.序列号:WD-1";
@@ -103,10 +103,12 @@ class SystemInfoTest : public ::testing::Test {
   std::vector<Added> expected_tree(int os_placement, int middle_placement) const {
     std::vector<Added> out{{0, "计算机名：PC-1"}};
     auto add = [&](const char* name, int placement) {
-      for (const auto& line : rt::split_text(answers.at(name), "\r\n")) out.push_back({placement, line});
+      for (const auto& line : rt::split_text(answers.at(name), "\r\n"))
+        out.push_back({placement, line});
     };
     add("操作系统", os_placement);
-    for (const char* name : {"主板", "CPUID", "硬盘", "硬盘序列号", "声卡"}) add(name, middle_placement);
+    for (const char* name : {"主板", "CPUID", "硬盘", "硬盘序列号", "声卡"})
+      add(name, middle_placement);
     for (const char* name : {"显卡", "BIOS", "内存"}) add(name, 9);
     out.push_back({9, "MAC：" + answers.at("MAC")});
     for (const char* name : {"光驱", "高速缓存", "系统插槽"}) add(name, 9);

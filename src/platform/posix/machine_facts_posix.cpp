@@ -3,9 +3,9 @@
 // BIOS serial number, the system slots) stays null, or its class has no instance.
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -73,7 +73,8 @@ std::optional<std::string> field(const std::string& text, std::string_view key, 
   for (std::string l; std::getline(lines, l);) {
     if (l.rfind(std::string(key) + separator, 0) != 0) continue;
     std::string value = l.substr(key.size() + 1);
-    if (value.size() >= 3 && value.compare(value.size() - 3, 3, " kB") == 0) value.resize(value.size() - 3);
+    if (value.size() >= 3 && value.compare(value.size() - 3, 3, " kB") == 0)
+      value.resize(value.size() - 3);
     const std::size_t begin = value.find_first_not_of(" \t\"");
     if (begin == std::string::npos) return std::string();
     value = value.substr(begin, value.find_last_not_of(" \t\"") - begin + 1);
@@ -93,7 +94,8 @@ void read_system(const MachineFiles& m, WmiFacts& f) {
   os["CodeSet"] = "65001";
   put(os, "SizeStoredInPagingFiles", field(meminfo, "SwapTotal", ':'));
   put(os, "TotalVisibleMemorySize", field(meminfo, "MemTotal", ':'));
-  put(f["Win32_LogicalMemoryConfiguration"], "TotalPhysicalMemory", field(meminfo, "MemTotal", ':'));
+  put(f["Win32_LogicalMemoryConfiguration"], "TotalPhysicalMemory",
+      field(meminfo, "MemTotal", ':'));
 }
 
 void read_firmware(const MachineFiles& m, WmiFacts& f) {
@@ -127,9 +129,17 @@ void read_processor(const MachineFiles& m, WmiFacts& f) {
   WmiInstance& c = f["Win32_CacheMemory"];
   c["Level"] = rt::int_text(rt::text_to_int(*level) + 2);
   const std::string type = m.line(cache + "type").value_or("");
-  c["CacheType"] = type == "Instruction" ? "3" : type == "Data" ? "4" : type == "Unified" ? "5" : "2";
+  c["CacheType"] = type == "Instruction" ? "3"
+                   : type == "Data"      ? "4"
+                   : type == "Unified"   ? "5"
+                                         : "2";
   const int ways = rt::text_to_int(m.line(cache + "ways_of_associativity").value_or(""));
-  c["Associativity"] = ways == 1 ? "3" : ways == 2 ? "4" : ways == 4 ? "5" : ways == 8 ? "7" : ways == 16 ? "8" : "1";
+  c["Associativity"] = ways == 1    ? "3"
+                       : ways == 2  ? "4"
+                       : ways == 4  ? "5"
+                       : ways == 8  ? "7"
+                       : ways == 16 ? "8"
+                                    : "1";
 }
 
 void read_disk(const MachineFiles& m, WmiFacts& f) {
@@ -137,10 +147,12 @@ void read_disk(const MachineFiles& m, WmiFacts& f) {
     const std::string block = "/sys/block/" + name;
     // Loop, RAM and mapped devices have no device of their own.
     if (!m.exists(block + "/device")) continue;
-    const std::int64_t bytes = static_cast<std::int64_t>(rt::text_to_number(m.line(block + "/size").value_or(""))) * 512;
+    const std::int64_t bytes =
+        static_cast<std::int64_t>(rt::text_to_number(m.line(block + "/size").value_or(""))) * 512;
     WmiInstance& disk = f["Win32_DiskDrive"];
     put(disk, "Model", m.line(block + "/device/model"));
-    disk["MediaType"] = m.line(block + "/removable") == "1" ? "Removable Media" : "Fixed hard disk media";
+    disk["MediaType"] =
+        m.line(block + "/removable") == "1" ? "Removable Media" : "Fixed hard disk media";
     put(disk, "Manufacturer", m.line(block + "/device/vendor"));
     disk["Description"] = "磁盘驱动器";
     // The geometry that Windows reports for every disk: 255 heads of 63 sectors.
@@ -153,18 +165,23 @@ void read_disk(const MachineFiles& m, WmiFacts& f) {
   }
 }
 
-void read_devices(const MachineFiles& m, WmiFacts& f) {
+void read_sound(const MachineFiles& m, WmiFacts& f) {
   // " 0 [PCH            ]: HDA-Intel - HDA Intel PCH": the driver, then the card's name.
   const std::string cards = m.read("/proc/asound/cards");
   const std::size_t colon = cards.find("]: ");
   if (colon != std::string::npos) {
     const std::string line = cards.substr(colon + 3, cards.find('\n', colon) - colon - 3);
     const std::size_t dash = line.find(" - ");
-    const std::string name = cp936_from_utf8_lenient(dash == std::string::npos ? line : line.substr(dash + 3));
+    const std::string name =
+        cp936_from_utf8_lenient(dash == std::string::npos ? line : line.substr(dash + 3));
     WmiInstance& sound = f["Win32_SoundDevice"];
     sound["Caption"] = sound["Description"] = sound["Name"] = name;
-    if (dash != std::string::npos) sound["Manufacturer"] = cp936_from_utf8_lenient(line.substr(0, dash));
+    if (dash != std::string::npos)
+      sound["Manufacturer"] = cp936_from_utf8_lenient(line.substr(0, dash));
   }
+}
+
+void read_video(const MachineFiles& m, WmiFacts& f) {
   if (m.exists("/sys/class/drm/card0/device")) {
     // The kernel driver stands for the adapter's name; the mode of the first connected
     // output is the current resolution.
@@ -183,6 +200,9 @@ void read_devices(const MachineFiles& m, WmiFacts& f) {
       break;
     }
   }
+}
+
+void read_cd(const MachineFiles& m, WmiFacts& f) {
   // "drive name:\t\tsr0": the first CD drive the kernel knows.
   const auto drive = field(m.read("/proc/sys/dev/cdrom/info"), "drive name", ':');
   if (drive && !drive->empty()) {
@@ -218,7 +238,9 @@ WmiFacts read_machine_facts(const std::string& root) {
   read_firmware(m, f);
   read_processor(m, f);
   read_disk(m, f);
-  read_devices(m, f);
+  read_sound(m, f);
+  read_video(m, f);
+  read_cd(m, f);
   read_network(m, f);
   return f;
 }

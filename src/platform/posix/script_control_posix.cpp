@@ -15,9 +15,9 @@ namespace {
 struct Line {
   std::string_view label;
   std::string_view property;
-  double divisor = 0;              // not 0: Round(property / divisor)
-  std::string_view suffix = {};    // appended after the value
-  std::string_view second = {};    // a property appended after the suffix
+  double divisor = 0;            // not 0: Round(property / divisor)
+  std::string_view suffix = {};  // appended after the value
+  std::string_view second = {};  // a property appended after the suffix
 };
 
 struct Trait {
@@ -31,40 +31,57 @@ constexpr double kMb = 1024.0 * 1024;
 constexpr double kGb = 1024.0 * 1024 * 1024;
 
 constexpr Line kBios[] = {
-    {"BIOS.版本号:", "Name"}, {"BIOS.制造商:", "Manufacturer"}, {"BIOS.安装日期:", "InstallDate"},
-    {"BIOS.标题:", "Caption"}, {"BIOS.序列号:", "SerialNumber"},
-    {"BIOS.SMBIOS的BIOS版本:", "SMBIOSBIOSVersion"}, {"BIOS.基本的BIOS:", "PrimaryBIOS"}};
-constexpr Line kDisk[] = {
-    {"硬盘.型号:", "Model"}, {"硬盘.介质类型:", "MediaType"}, {"硬盘.制造商:", "Manufacturer"},
-    {"硬盘.描述:", "Description"}, {"硬盘.磁头柱面数:", "TotalCylinders"},
-    {"硬盘.磁头数:", "TotalHeads"}, {"硬盘.磁道扇区:", "SectorsPerTrack"},
-    {"硬盘.大小:", "Size", kGb, "GB"}};
+    {"BIOS.版本号:", "Name"},           {"BIOS.制造商:", "Manufacturer"},
+    {"BIOS.安装日期:", "InstallDate"},  {"BIOS.标题:", "Caption"},
+    {"BIOS.序列号:", "SerialNumber"},   {"BIOS.SMBIOS的BIOS版本:", "SMBIOSBIOSVersion"},
+    {"BIOS.基本的BIOS:", "PrimaryBIOS"}};
+constexpr Line kDisk[] = {{"硬盘.型号:", "Model"},
+                          {"硬盘.介质类型:", "MediaType"},
+                          {"硬盘.制造商:", "Manufacturer"},
+                          {"硬盘.描述:", "Description"},
+                          {"硬盘.磁头柱面数:", "TotalCylinders"},
+                          {"硬盘.磁头数:", "TotalHeads"},
+                          {"硬盘.磁道扇区:", "SectorsPerTrack"},
+                          {"硬盘.大小:", "Size", kGb, "GB"}};
 constexpr Line kDiskSerial[] = {{"硬盘.序列号:", "SerialNumber"}};
 constexpr Line kCpu[] = {{"CPU.序列号:", "ProcessorId"}};
-constexpr Line kSound[] = {{"声卡.型号:", "Caption"}, {"声卡.描述:", "Description"},
-                           {"声卡.名称:", "Name"}, {"声卡.制造商:", "Manufacturer"}};
+constexpr Line kSound[] = {{"声卡.型号:", "Caption"},
+                           {"声卡.描述:", "Description"},
+                           {"声卡.名称:", "Name"},
+                           {"声卡.制造商:", "Manufacturer"}};
 constexpr Line kVideo[] = {
     {"显卡.型号:", "Caption"},
     {"显卡.当前屏幕分辨率:", "CurrentHorizontalResolution", 0, "×", "CurrentVerticalResolution"},
-    {"显卡.视频构架:", "VideoArchitecture"}, {"显卡.存储器类型:", "VideoMemoryType"},
-    {"显卡.显存:", "AdapterRAM", kMb, "MB"}, {"显卡.当前位像素:", "CurrentBitsPerPixel"},
-    {"显卡.名称:", "Description"}, {"显卡.最大刷新率:", "MaxRefreshRate"},
-    {"显卡.最低刷新率:", "MinRefreshRate"}, {"显卡.适配器DAC类型:", "AdapterDACType"},
+    {"显卡.视频构架:", "VideoArchitecture"},
+    {"显卡.存储器类型:", "VideoMemoryType"},
+    {"显卡.显存:", "AdapterRAM", kMb, "MB"},
+    {"显卡.当前位像素:", "CurrentBitsPerPixel"},
+    {"显卡.名称:", "Description"},
+    {"显卡.最大刷新率:", "MaxRefreshRate"},
+    {"显卡.最低刷新率:", "MinRefreshRate"},
+    {"显卡.适配器DAC类型:", "AdapterDACType"},
     {"显卡.视频处理器型号:", "VideoProcessor"}};
 constexpr Line kName[] = {{"", "Name"}};
-constexpr Line kOs[] = {
-    {"操作系统.名称及位置:", "Name"}, {"操作系统.类型:", "OSType"}, {"操作系统.代码集:", "CodeSet"},
-    {"操作系统.安装日期:", "InstallDate"}, {"操作系统.分页文件大小:", "SizeStoredInPagingFiles"},
-    {"操作系统.名称:", "Caption"}, {"操作系统.内存大小:", "TotalVisibleMemorySize", kKb, "MB"}};
+constexpr Line kOs[] = {{"操作系统.名称及位置:", "Name"},
+                        {"操作系统.类型:", "OSType"},
+                        {"操作系统.代码集:", "CodeSet"},
+                        {"操作系统.安装日期:", "InstallDate"},
+                        {"操作系统.分页文件大小:", "SizeStoredInPagingFiles"},
+                        {"操作系统.名称:", "Caption"},
+                        {"操作系统.内存大小:", "TotalVisibleMemorySize", kKb, "MB"}};
 constexpr Line kBoard[] = {{"主板.型号:", "Product"}};
 constexpr Line kMemory[] = {{"内存.大小:", "TotalPhysicalMemory", kKb, "MB"}};
 constexpr Line kMac[] = {{"", "MACAddress"}};
-constexpr Line kCd[] = {{"光驱.盘符:", "Drive"}, {"光驱.类型:", "Manufacturer"},
-                        {"光驱.描述:", "Description"}, {"光驱.厂家及型号:", "Caption"}};
-constexpr Line kCache[] = {
-    {"高速缓存.级别:", "Level"}, {"高速缓存.写入策略:", "WritePolicy"},
-    {"高速缓存.正确的错误:", "ErrorCorrectType"}, {"高速缓存.缓存类型:", "CacheType"},
-    {"高速缓存.结合力:", "Associativity"}, {"高速缓存.更换政策:", "ReplacementPolicy"}};
+constexpr Line kCd[] = {{"光驱.盘符:", "Drive"},
+                        {"光驱.类型:", "Manufacturer"},
+                        {"光驱.描述:", "Description"},
+                        {"光驱.厂家及型号:", "Caption"}};
+constexpr Line kCache[] = {{"高速缓存.级别:", "Level"},
+                           {"高速缓存.写入策略:", "WritePolicy"},
+                           {"高速缓存.正确的错误:", "ErrorCorrectType"},
+                           {"高速缓存.缓存类型:", "CacheType"},
+                           {"高速缓存.结合力:", "Associativity"},
+                           {"高速缓存.更换政策:", "ReplacementPolicy"}};
 constexpr Line kSlot[] = {{"系统插槽.名称:", "SlotDesignation"},
                           {"系统插槽.最大数据宽度:", "MaxDataWidth"}};
 
@@ -111,7 +128,8 @@ std::string line_text(const WmiInstance& instance, const Line& line) {
 
 class ScriptControlPosix : public rt::ObjectImpl {
  public:
-  explicit ScriptControlPosix(std::function<WmiFacts()> read_facts) : m_read_facts(std::move(read_facts)) {}
+  explicit ScriptControlPosix(std::function<WmiFacts()> read_facts)
+      : m_read_facts(std::move(read_facts)) {}
 
   rt::Variant get(std::string_view member, const std::vector<rt::Variant>&) override {
     if (rt::equals_ignore_case(member, "Language")) return rt::Variant(m_language);

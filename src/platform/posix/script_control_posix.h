@@ -35,6 +35,8 @@ std::string answer_trait(const WmiFacts& facts, std::string_view selector);
 // control takes them, and "Run"("GetTrait", selector) answers once the language is
 // VBScript and a statement has defined GetTrait; before that it answers empty, as the
 // real control's failing call does. The facts are read at the first answer.
-rt::Object make_script_control(std::function<WmiFacts()> read_facts = [] { return read_machine_facts(); });
+rt::Object make_script_control(std::function<WmiFacts()> read_facts = [] {
+  return read_machine_facts();
+});
 
 }  // namespace px

@@ -17,17 +17,24 @@ std::vector<std::string> lines(std::string_view text) { return rt::split_text(te
 TEST(AnswerTrait, GivesEveryItemItsLinesWhenTheClassHasAnInstance) {
   // With instances that hold no property at all, each label still makes its line.
   const std::pair<const char*, const char*> classes[] = {
-      {"计算机名", "Win32_ComputerSystem"}, {"主板", "Win32_BaseBoard"},
-      {"CPUID", "Win32_Processor"},        {"硬盘", "Win32_DiskDrive"},
-      {"硬盘序列号", "Win32_PhysicalMedia"}, {"声卡", "Win32_SoundDevice"},
-      {"显卡", "Win32_VideoController"},   {"BIOS", "Win32_BIOS"},
-      {"内存", "Win32_LogicalMemoryConfiguration"}, {"MAC", "Win32_NetworkAdapterConfiguration"},
-      {"光驱", "Win32_CDROMDrive"},        {"操作系统", "Win32_OperatingSystem"},
-      {"高速缓存", "Win32_CacheMemory"},   {"系统插槽", "Win32_SystemSlot"}};
+      {"计算机名", "Win32_ComputerSystem"},
+      {"主板", "Win32_BaseBoard"},
+      {"CPUID", "Win32_Processor"},
+      {"硬盘", "Win32_DiskDrive"},
+      {"硬盘序列号", "Win32_PhysicalMedia"},
+      {"声卡", "Win32_SoundDevice"},
+      {"显卡", "Win32_VideoController"},
+      {"BIOS", "Win32_BIOS"},
+      {"内存", "Win32_LogicalMemoryConfiguration"},
+      {"MAC", "Win32_NetworkAdapterConfiguration"},
+      {"光驱", "Win32_CDROMDrive"},
+      {"操作系统", "Win32_OperatingSystem"},
+      {"高速缓存", "Win32_CacheMemory"},
+      {"系统插槽", "Win32_SystemSlot"}};
   const std::map<std::string, std::size_t> counts = {
-      {"计算机名", 1}, {"主板", 1}, {"CPUID", 1}, {"硬盘", 8}, {"硬盘序列号", 1}, {"声卡", 4},
-      {"显卡", 11}, {"BIOS", 7}, {"内存", 1}, {"MAC", 1}, {"光驱", 4}, {"操作系统", 7},
-      {"高速缓存", 6}, {"系统插槽", 2}};
+      {"计算机名", 1}, {"主板", 1},     {"CPUID", 1},    {"硬盘", 8},    {"硬盘序列号", 1},
+      {"声卡", 4},     {"显卡", 11},    {"BIOS", 7},     {"内存", 1},    {"MAC", 1},
+      {"光驱", 4},     {"操作系统", 7}, {"高速缓存", 6}, {"系统插槽", 2}};
   WmiFacts facts;
   for (const auto& [selector, wmi_class] : classes) {
     EXPECT_EQ(answer_trait(facts, selector), "") << selector;
@@ -64,7 +71,8 @@ TEST(AnswerTrait, ConvertsValuesAsTheScriptDoes) {
       {"内存", 0, "8052380", "内存.大小:7864MB"},
   };
   for (const auto& c : cases) {
-    if (c.memory_kb) facts["Win32_LogicalMemoryConfiguration"] = {{"TotalPhysicalMemory", c.memory_kb}};
+    if (c.memory_kb)
+      facts["Win32_LogicalMemoryConfiguration"] = {{"TotalPhysicalMemory", c.memory_kb}};
     const auto got = lines(answer_trait(facts, c.selector));
     ASSERT_GT(got.size(), c.line) << c.selector;
     EXPECT_EQ(got[c.line], c.expected);
@@ -87,7 +95,8 @@ class MachineFactsTest : public ::testing::Test {
 TEST_F(MachineFactsTest, ReadsTheFactsOfTheMachineFromItsFiles) {
   put("/proc/sys/kernel/hostname", "tavrin-pc\n");
   put("/proc/meminfo", "MemTotal:        8052380 kB\nMemFree: 1 kB\nSwapTotal:       2097148 kB\n");
-  put("/etc/os-release", "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  put("/etc/os-release",
+      "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
   std::filesystem::create_directories(folder.native() + "/sys/block/loop0");
   put("/sys/block/sda/size", "976773168\n");
   put("/sys/block/sda/device/model", "ST500DM002-1BD14 \n");
@@ -116,6 +125,34 @@ TEST_F(MachineFactsTest, ReadsTheFactsOfTheMachineFromItsFiles) {
   // give nothing.
   for (const char* none : {"主板", "BIOS", "声卡", "显卡", "光驱", "系统插槽"})
     EXPECT_EQ(answer(none), "") << none;
+}
+
+TEST_F(MachineFactsTest, ReadsTheSoundCardGraphicsCardAndCdDriveTheKernelLists) {
+  put("/proc/asound/cards",
+      " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+      "                      HDA Intel PCH at 0xf7f10000 irq 32\n"
+      " 1 [NVidia         ]: HDA-Intel - HDA NVidia\n");
+  put("/sys/class/drm/card0/device/uevent", "DRIVER=i915\nPCI_CLASS=30000\n");
+  put("/sys/class/drm/card0-HDMI-A-1/status", "disconnected\n");
+  put("/sys/class/drm/card0-eDP-1/status", "connected\n");
+  put("/sys/class/drm/card0-eDP-1/modes", "1920x1080\n1280x720\n");
+  put("/proc/sys/dev/cdrom/info",
+      "CD-ROM information, Id: cdrom.c 3.20 2003/12/17\n\n"
+      "drive name:\t\tsr0\tsr1\ndrive speed:\t\t24\t24\n");
+  put("/sys/block/sr0/device/vendor", "HL-DT-ST\n");
+  put("/sys/block/sr0/device/model", "DVDRAM GH24NSD1 \n");
+
+  const std::vector<std::string> sound{"声卡.型号:HDA Intel PCH", "声卡.描述:HDA Intel PCH",
+                                       "声卡.名称:HDA Intel PCH", "声卡.制造商:HDA-Intel"};
+  EXPECT_EQ(lines(answer("声卡")), sound);
+  const auto video = lines(answer("显卡"));
+  ASSERT_EQ(video.size(), 11u);
+  EXPECT_EQ(video[0], "显卡.型号:i915");
+  EXPECT_EQ(video[1], "显卡.当前屏幕分辨率:1920×1080");
+  const std::vector<std::string> cd{"光驱.盘符:/dev/sr0", "光驱.类型:HL-DT-ST",
+                                    "光驱.描述:CD-ROM 驱动器",
+                                    "光驱.厂家及型号:HL-DT-ST DVDRAM GH24NSD1"};
+  EXPECT_EQ(lines(answer("光驱")), cd);
 }
 
 TEST_F(MachineFactsTest, WithoutAnAdapterThatIsUpTheMacIsEmpty) {
