@@ -74,4 +74,12 @@ namespace wd {
 inline constexpr char kRestartTimer[] = "时钟1";
 }  // namespace wd
 
+// AboutWindow's controls.
+namespace about {
+inline constexpr char kMailLink[] = "超级链接框2";
+inline constexpr char kPicture[] = "图片框1";
+inline constexpr char kWebLink[] = "超级链接框1";
+inline constexpr char kOkButton[] = "按钮1";
+}  // namespace about
+
 }  // namespace forms

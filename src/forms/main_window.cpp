@@ -120,6 +120,13 @@ constexpr EventBinding kEvents[] = {
     {"超级链接框2", Event::LeftPress, "run_ie_repair_from_link"},
     {"编辑框4", Event::LeftPress, "clear_search_placeholder"},
     {"图形按钮1", Event::Clicked, "search_maker_site"},
+    // The links that carry a target address open it in the default browser.
+    {"超级链接框3", Event::LeftPress, "open_link_target"},
+    {"超级链接框4", Event::LeftPress, "open_link_target"},
+    {"超级链接框5", Event::LeftPress, "open_link_target"},
+    {"超级链接框6", Event::LeftPress, "open_link_target"},
+    {"超级链接框8", Event::LeftPress, "open_link_target"},
+    {"超级链接框9", Event::LeftPress, "open_link_target"},
     {"时钟1", Event::Tick, "scan_browser_pages"},
     {"时钟2", Event::Tick, "keep_watchdog_running"},
     {"时钟3", Event::Tick, "end_management_state"},

@@ -146,6 +146,10 @@ struct Settings {
   std::string program_folder;  // without a trailing separator
   std::string keyword_database_password = "wqpv80247";
   std::string maker_web_host = "www.tavrin.example";
+  // The host of the program's own pages, which some of the maker's news links point to.
+  std::string program_page_host = "soft.tavrin.example";
+  // The maker's support address, shown in the About window.
+  std::string maker_support_mail = "service@tavrin.example";
   std::string download_host = "down.tavrin.example";
   std::string probe_host = "www.example.com";
   std::uint32_t password_iterations = 200000;

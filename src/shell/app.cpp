@@ -12,6 +12,7 @@ App::App(rt::Services& services) : sv(services), gui(services.gui) {
   register_tool_handlers(*this);
   register_watchdog_keeper_handlers(*this);
   register_status_handlers(*this);
+  register_menu_handlers(*this);
   gui.set_handlers(handlers);
 }
 

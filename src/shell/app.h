@@ -9,6 +9,7 @@
 #include "runtime/services.h"
 #include "shell/management.h"
 #include "shell/startup.h"
+#include "shell/system_info.h"
 #include "shell/tray_icon.h"
 #include "tools/report_site.h"
 
@@ -34,6 +35,7 @@ class App {
   ManagementState management;
   MonitorState monitor;
   ReportSiteState report_site;
+  SystemInfoState system_info;
 };
 
 // Adds a handler that takes no arguments and answers nothing.

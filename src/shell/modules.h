@@ -12,5 +12,6 @@ void register_monitor_handlers(App& app);
 void register_tool_handlers(App& app);
 void register_watchdog_keeper_handlers(App& app);
 void register_status_handlers(App& app);
+void register_menu_handlers(App& app);
 
 }  // namespace tav
