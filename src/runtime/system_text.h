@@ -2,7 +2,9 @@
 // same purpose: code-page text to UTF-16 and back, and the mapping of Chinese text
 // between simplified and traditional script. Each call answers the number of units it
 // wrote, or with an empty output the number it would write (count mode), and 0 on any
-// failure, leaving the output as it was.
+// failure. A call that fails for its arguments (an empty input, an unknown code page, a
+// flag it does not take) writes nothing; one that fails because the output is too small
+// may have written part of it.
 #pragma once
 
 #include <cstdint>
