@@ -71,7 +71,8 @@ rt::Bytes Converter::gbk_to_utf16(std::string_view text) const {
 
 std::string Converter::utf16_to_gbk(std::string_view bytes) const {
   const std::u16string units = bytes_to_units(bytes);
-  const int size = m_system_text->wide_to_multi_byte(rt::kCodePageGbk, rt::kWideCompositeCheck, units, {});
+  const int size =
+      m_system_text->wide_to_multi_byte(rt::kCodePageGbk, rt::kWideCompositeCheck, units, {});
   rt::Bytes buffer = make_zero_bytes(size);
   m_system_text->wide_to_multi_byte(rt::kCodePageGbk, rt::kWideCompositeCheck, units,
                                     std::span<char>(buffer));

@@ -103,9 +103,9 @@ TEST_F(CodePagesTest, MapsScriptBothWays) {
     const char* simplified;
     const char* traditional;
   } kPairs[] = {
-      {"国", "國"}, {"门", "門"}, {"马", "馬"}, {"鸟", "鳥"}, {"龙", "龍"}, {"书", "書"},
-      {"车", "車"}, {"长", "長"}, {"电", "電"}, {"东", "東"}, {"简", "簡"}, {"体", "體"},
-      {"A国b门c", "A國b門c"},
+      {"国", "國"}, {"门", "門"}, {"马", "馬"},           {"鸟", "鳥"}, {"龙", "龍"},
+      {"书", "書"}, {"车", "車"}, {"长", "長"},           {"电", "電"}, {"东", "東"},
+      {"简", "簡"}, {"体", "體"}, {"A国b门c", "A國b門c"},
   };
   for (const auto& p : kPairs) {
     EXPECT_EQ(converter.simplified_to_traditional(p.simplified), p.traditional) << p.simplified;

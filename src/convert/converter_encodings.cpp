@@ -52,7 +52,8 @@ void decode_base64_group(std::string_view group, rt::Bytes& out) {
   const std::uint32_t bits = (values[0] << 18) | (values[1] << 12) | (values[2] << 6) | values[3];
   // Four values complete three bytes, three complete two, two complete one.
   const std::size_t complete = found < 2 ? 0 : found - 1;
-  for (std::size_t k = 0; k < complete; ++k) out += static_cast<char>((bits >> (16 - 8 * k)) & 0xFF);
+  for (std::size_t k = 0; k < complete; ++k)
+    out += static_cast<char>((bits >> (16 - 8 * k)) & 0xFF);
 }
 
 }  // namespace

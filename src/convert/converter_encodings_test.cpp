@@ -1,9 +1,13 @@
-#include <openssl/evp.h>
-
 #include <random>
 #include <string>
 
 #include "convert/converter_fixture.h"
+
+// OpenSSL's block encoder serves as the oracle where the build has it (the Linux build).
+#if __has_include(<openssl/evp.h>)
+#include <openssl/evp.h>
+#define TAV_BASE64_ORACLE 1
+#endif
 
 namespace tav {
 namespace {
@@ -11,6 +15,7 @@ namespace {
 using EncodingsTest = ConverterTest;
 using namespace std::string_literals;
 
+#ifdef TAV_BASE64_ORACLE
 // Base64 as OpenSSL's block encoder writes it.
 std::string openssl_base64(const std::string& bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -20,6 +25,7 @@ std::string openssl_base64(const std::string& bytes) {
   out.resize(static_cast<std::size_t>(n));
   return out;
 }
+#endif
 
 std::string random_bytes(std::mt19937& rng, std::size_t size) {
   std::uniform_int_distribution<int> byte(0, 255);
@@ -72,8 +78,9 @@ TEST_F(EncodingsTest, DumpsRoundTrip) {
   for (std::size_t size = 0; size < 40; ++size) {
     const std::string bytes = random_bytes(rng, size);
     for (bool as_list : {true, false}) {
-      EXPECT_EQ(converter.list_or_hex_to_bytes(converter.bytes_to_list_or_hex(bytes, as_list), as_list),
-                bytes);
+      EXPECT_EQ(
+          converter.list_or_hex_to_bytes(converter.bytes_to_list_or_hex(bytes, as_list), as_list),
+          bytes);
     }
   }
 }
@@ -89,9 +96,16 @@ TEST_F(EncodingsTest, Base64OfTheRfc4648Vectors) {
     const char* bytes;
     const char* text;
   } kVectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"A", "QQ=="},
-      {"AB", "QUI="},   {"ABC", "QUJD"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"A", "QQ=="},
+      {"AB", "QUI="},
+      {"ABC", "QUJD"},
   };
   for (const auto& v : kVectors) {
     EXPECT_EQ(converter.base64_encode(v.bytes), v.text) << v.bytes;
@@ -104,7 +118,9 @@ TEST_F(EncodingsTest, Base64AgreesWithOpensslAndRoundTrips) {
   for (std::size_t size = 0; size < 300; ++size) {
     const std::string bytes = random_bytes(rng, size);
     const std::string text = converter.base64_encode(bytes);
+#ifdef TAV_BASE64_ORACLE
     EXPECT_EQ(text, openssl_base64(bytes)) << "length " << size;
+#endif
     EXPECT_EQ(converter.base64_decode(text), bytes) << "length " << size;
   }
 }
@@ -114,7 +130,7 @@ TEST_F(EncodingsTest, Base64AgreesWithOpensslAndRoundTrips) {
 TEST_F(EncodingsTest, Base64DecodesWrappedLines) {
   std::mt19937 rng(76);
   const std::string bytes = random_bytes(rng, 200);
-  const std::string text = openssl_base64(bytes);
+  const std::string text = converter.base64_encode(bytes);
   for (const char* line_break : {"\n", "\r\n", "\r"}) {
     for (std::size_t width : {64, 76, 7}) {
       std::string wrapped;

@@ -64,10 +64,18 @@ TEST_F(RadixTest, ReadsRadixTextWrappingModulo2To32) {
     int radix;
     std::int32_t value;
   } kCases[] = {
-      {"ff", 16, 255},          {"7F", 16, 127},        {"", 16, 0},
-      {"19", 8, 17},            {"G", 16, -2},          {"FFFFFFFF", 16, -1},
-      {"7FFFFFFF", 16, INT32_MAX}, {"80000000", 16, INT32_MIN}, {"100000000", 16, 0},
-      {"100000001", 16, 1},     {"2147483648", 10, INT32_MIN}, {"4294967296", 10, 0},
+      {"ff", 16, 255},
+      {"7F", 16, 127},
+      {"", 16, 0},
+      {"19", 8, 17},
+      {"G", 16, -2},
+      {"FFFFFFFF", 16, -1},
+      {"7FFFFFFF", 16, INT32_MAX},
+      {"80000000", 16, INT32_MIN},
+      {"100000000", 16, 0},
+      {"100000001", 16, 1},
+      {"2147483648", 10, INT32_MIN},
+      {"4294967296", 10, 0},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(converter.radix_text_to_int(c.text, c.radix), c.value) << c.text;

@@ -26,9 +26,9 @@ class Md5Digest {
   // The operations in the order of the class's table: the generated destroy and copy,
   // then the methods below in declaration order.
   static constexpr std::array<std::string_view, 18> kOperations = {
-      "destroy",   "copy",       "digest_hex", "high_half", "low_half", "add_words",
-      "rotate_left", "word_to_hex", "byte_to_hex", "round_f", "round_g", "round_h",
-      "round_i",   "step_ff",    "step_gg",    "step_hh",   "step_ii",  "transform_block"};
+      "destroy",     "copy",        "digest_hex",  "high_half", "low_half", "add_words",
+      "rotate_left", "word_to_hex", "byte_to_hex", "round_f",   "round_g",  "round_h",
+      "round_i",     "step_ff",     "step_gg",     "step_hh",   "step_ii",  "transform_block"};
 
   // MD5 of the whole byte set as 32 upper-case hexadecimal characters, or "" when the
   // set holds kSizeLimit bytes or more. The caller's bytes are not changed.

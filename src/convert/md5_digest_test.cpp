@@ -1,13 +1,20 @@
 #include "convert/md5_digest.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <string>
+
+// OpenSSL serves as the oracle where the build has it (the Linux build); the Windows
+// build runs the fixed vectors alone.
+#if __has_include(<openssl/evp.h>)
+#include <openssl/evp.h>
+#define TAV_MD5_ORACLE 1
+#endif
 
 namespace tav {
 namespace {
 
+#ifdef TAV_MD5_ORACLE
 // The digest as OpenSSL computes it, in the upper-case form the class writes.
 std::string openssl_md5_hex(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -21,6 +28,8 @@ std::string openssl_md5_hex(const std::string& bytes) {
   }
   return hex;
 }
+
+#endif
 
 // Bytes that differ from position to position, so that a misplaced word shows.
 std::string pattern(std::size_t size) {
@@ -49,6 +58,7 @@ TEST(Md5Digest, GivesTheRfc1321SuiteInUpperCase) {
   for (const auto& c : kSuite) EXPECT_EQ(md5.digest_hex(c.message), c.digest) << c.message;
 }
 
+#ifdef TAV_MD5_ORACLE
 // Every length up to 200 crosses the padding boundaries at 55, 56, 63, 64, 119 and 120
 // bytes, where a length of 56 modulo 64 needs a whole extra block.
 TEST(Md5Digest, AgreesWithOpensslForEveryLengthUpTo200) {
@@ -64,14 +74,32 @@ TEST(Md5Digest, DigestsHighBytesAndZeroBytes) {
   const std::string bytes = std::string(70, '\0') + std::string(70, '\xFF');
   EXPECT_EQ(md5.digest_hex(bytes), openssl_md5_hex(bytes));
 }
+#endif
 
-// The last size below the limit still has its digest; the limit itself has none.
+// The padding boundaries with fixed digests of "a" repeated, so that every build checks
+// them.
+TEST(Md5Digest, GivesTheDigestsAtThePaddingBoundaries) {
+  const struct {
+    std::size_t size;
+    const char* digest;
+  } kCases[] = {
+      {55, "EF1772B6DFF9A122358552954AD0DF65"},  {56, "3B0C8AC703F828B04C6C197006D17218"},
+      {57, "652B906D60AF96844EBD21B674F35E93"},  {63, "B06521F39153D618550606BE297466D5"},
+      {64, "014842D480B571495A4A0363793F7367"},  {119, "8A7BD0732ED6A28CE75F6DABC90E1613"},
+      {120, "5F61C0CCAD4CAC44C75FF505E1F1E537"}, {121, "F6ACFCA2D47C87F2B14CA038234D3614"},
+  };
+  const Md5Digest md5;
+  for (const auto& c : kCases) EXPECT_EQ(md5.digest_hex(std::string(c.size, 'a')), c.digest);
+}
+
+// The last size below the limit still has its digest (taken from another MD5
+// implementation); the limit itself has none.
 TEST(Md5Digest, StopsAtTheSizeLimit) {
   const Md5Digest md5;
   std::string bytes = pattern(Md5Digest::kSizeLimit);
   EXPECT_EQ(md5.digest_hex(bytes), "");
   bytes.pop_back();
-  EXPECT_EQ(md5.digest_hex(bytes), openssl_md5_hex(bytes));
+  EXPECT_EQ(md5.digest_hex(bytes), "B13FBC0DEB8B073F5E335F55CF9F05E8");
 }
 
 TEST(Md5Digest, WordAndByteHelpers) {

@@ -62,13 +62,19 @@ TEST_F(SystemTextTest, MapsScriptInPlaceOfTheSameLength) {
   const std::string text = "国A";
   EXPECT_EQ(m_text->lc_map_string(kLocaleChinesePrc, kMapTraditionalChinese, text, {}), 3);
   std::string out(3, ' ');
-  EXPECT_EQ(m_text->lc_map_string(kLocaleChinesePrc, kMapTraditionalChinese, text, std::span<char>(out)), 3);
+  EXPECT_EQ(
+      m_text->lc_map_string(kLocaleChinesePrc, kMapTraditionalChinese, text, std::span<char>(out)),
+      3);
   EXPECT_EQ(out, "國A");
   std::string back(3, ' ');
-  EXPECT_EQ(m_text->lc_map_string(kLocaleChinesePrc, kMapSimplifiedChinese, out, std::span<char>(back)), 3);
+  EXPECT_EQ(
+      m_text->lc_map_string(kLocaleChinesePrc, kMapSimplifiedChinese, out, std::span<char>(back)),
+      3);
   EXPECT_EQ(back, "国A");
   std::string small(2, ' ');
-  EXPECT_EQ(m_text->lc_map_string(kLocaleChinesePrc, kMapTraditionalChinese, text, std::span<char>(small)), 0);
+  EXPECT_EQ(m_text->lc_map_string(kLocaleChinesePrc, kMapTraditionalChinese, text,
+                                  std::span<char>(small)),
+            0);
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ class SystemTextPosix : public rt::SystemText {
  private:
   // Made at first use and kept: building a transliterator reads its rules.
   const icu::Transliterator* transliterator(bool to_traditional) {
-    std::unique_ptr<icu::Transliterator>& slot = to_traditional ? m_to_traditional : m_to_simplified;
+    std::unique_ptr<icu::Transliterator>& slot =
+        to_traditional ? m_to_traditional : m_to_simplified;
     if (!slot) {
       UErrorCode err = U_ZERO_ERROR;
       slot.reset(icu::Transliterator::createInstance(to_traditional ? "Hans-Hant" : "Hant-Hans",
