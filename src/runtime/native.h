@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/services.h"
+#include "runtime/system_text.h"
 
 namespace rt {
 
@@ -21,6 +22,9 @@ std::unique_ptr<Registry> make_native_registry(std::string_view store_path);
 // COM objects by ProgID; on Linux a libcurl-backed "MSXML2.ServerXMLHTTP" and a
 // table-driven system-information script object.
 std::unique_ptr<ObjectFactory> make_native_objects();
+// Code-page and script conversions: on Windows the system's own functions, on Linux ICU
+// with code page 936 standing for the ANSI code page.
+std::unique_ptr<SystemText> make_native_system_text();
 
 // Folder of the running executable, code page 936, without a trailing separator.
 std::string executable_folder();
