@@ -1,18 +1,21 @@
 // Late-bound objects by ProgID on Linux.
 #include <memory>
 
+#include "platform/posix/http_request_posix.h"
 #include "runtime/native.h"
+#include "runtime/text.h"
 
 namespace px {
 namespace {
 
-// No ProgID is served yet, so every request gets the empty object, on which reads give
-// empty values and calls do nothing. The libcurl-backed HTTP request object and the
-// table-driven system-information script object are added here together with the update
-// and system-information features that use them.
+// ProgIDs compare ignoring case, as COM's do. One that is not served gets the empty
+// object, on which reads give empty values and calls do nothing.
 class ObjectFactoryPosix : public rt::ObjectFactory {
  public:
-  rt::Object create(std::string_view /*prog_id*/) override { return rt::Object(); }
+  rt::Object create(std::string_view prog_id) override {
+    if (rt::equals_ignore_case(prog_id, "MSXML2.ServerXMLHTTP")) return make_http_request_posix();
+    return rt::Object();
+  }
 };
 
 }  // namespace
