@@ -69,4 +69,9 @@ inline constexpr char kSpareTimer[] = "时钟111";
 inline constexpr char kTrayMenu[] = "右键菜单";
 }  // namespace mw
 
+// DesktopSearchWindow's controls.
+namespace dsw {
+inline constexpr char kSearchView[] = "超文本浏览框2";
+}  // namespace dsw
+
 }  // namespace forms
