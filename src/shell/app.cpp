@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "shell/modules.h"
+#include "update/online_update.h"
 
 namespace tav {
 
@@ -12,6 +13,7 @@ App::App(rt::Services& services) : sv(services), gui(services.gui) {
   register_tool_handlers(*this);
   register_watchdog_keeper_handlers(*this);
   register_status_handlers(*this);
+  register_update_handlers(*this);
   gui.set_handlers(handlers);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/management.h"
 #include "shell/startup.h"
 #include "shell/tray_icon.h"
+#include "update/online_update.h"
 
 namespace tav {
 
@@ -32,6 +33,7 @@ class App {
   TrayState tray;
   ManagementState management;
   MonitorState monitor;
+  UpdateState update{sv};
 };
 
 // Adds a handler that takes no arguments and answers nothing.
