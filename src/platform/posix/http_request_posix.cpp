@@ -84,7 +84,8 @@ std::string standard_reason(long status) {
 }
 
 std::string trim_line(std::string_view text) {
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+    text.remove_suffix(1);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return std::string(text);
 }
@@ -299,8 +300,8 @@ void HttpRequestPosix::pump(int timeout_ms) {
       if (m_status_text.empty()) m_status_text = standard_reason(m_status);
       m_state = kComplete;
     } else if (m_too_large) {
-      complete_with_error("The answer is larger than " + rt::int_text(static_cast<std::int64_t>(m_max_answer_bytes)) +
-                          " bytes.");
+      const auto limit = static_cast<std::int64_t>(m_max_answer_bytes);
+      complete_with_error("The answer is larger than " + rt::int_text(limit) + " bytes.");
     } else {
       complete_with_error(m_error[0] != '\0' ? std::string(m_error) : curl_easy_strerror(result));
     }
