@@ -82,4 +82,9 @@ inline constexpr char kWebLink[] = "超级链接框1";
 inline constexpr char kOkButton[] = "按钮1";
 }  // namespace about
 
+// DesktopSearchWindow's controls.
+namespace dsw {
+inline constexpr char kSearchView[] = "超文本浏览框2";
+}  // namespace dsw
+
 }  // namespace forms

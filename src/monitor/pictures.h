@@ -14,4 +14,10 @@ const rt::Bytes& danger_badge_picture();
 const rt::Bytes& online_shield_picture();
 const rt::Bytes& offline_shield_picture();
 
+// The status panel's pictures beside these (status_pictures.cpp): a new data version, and
+// the large connection pictures of 63 x 61, online and offline.
+const rt::Bytes& warning_badge_picture();
+const rt::Bytes& online_status_picture();
+const rt::Bytes& offline_status_picture();
+
 }  // namespace tav

@@ -152,6 +152,8 @@ struct Settings {
   std::string maker_support_mail = "service@tavrin.example";
   std::string download_host = "down.tavrin.example";
   std::string probe_host = "www.example.com";
+  // The outside search portal whose toolbar page the desktop search widget shows.
+  std::string search_portal_host = "search.portal.example";
   std::uint32_t password_iterations = 200000;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "shell/modules.h"
+#include "update/online_update.h"
 
 namespace tav {
 
@@ -13,6 +14,7 @@ App::App(rt::Services& services) : sv(services), gui(services.gui) {
   register_watchdog_keeper_handlers(*this);
   register_status_handlers(*this);
   register_menu_handlers(*this);
+  register_update_handlers(*this);
   gui.set_handlers(handlers);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/system_info.h"
 #include "shell/tray_icon.h"
 #include "tools/report_site.h"
+#include "update/online_update.h"
 
 namespace tav {
 
@@ -36,6 +37,7 @@ class App {
   MonitorState monitor;
   ReportSiteState report_site;
   SystemInfoState system_info;
+  UpdateState update{sv};
 };
 
 // Adds a handler that takes no arguments and answers nothing.

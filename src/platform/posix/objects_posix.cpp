@@ -1,6 +1,7 @@
 // Late-bound objects by ProgID on Linux.
 #include <memory>
 
+#include "platform/posix/http_request_posix.h"
 #include "platform/posix/script_control_posix.h"
 #include "runtime/native.h"
 #include "runtime/text.h"
@@ -8,12 +9,13 @@
 namespace px {
 namespace {
 
-// Serves the table-driven system-information script control. Every other ProgID gets
-// the empty object, on which reads give empty values and calls do nothing; the
-// libcurl-backed HTTP request object is added here together with the update feature.
+// ProgIDs compare ignoring case, as COM's do: the libcurl-backed HTTP request object and
+// the table-driven system-information script control. One that is not served gets the
+// empty object, on which reads give empty values and calls do nothing.
 class ObjectFactoryPosix : public rt::ObjectFactory {
  public:
   rt::Object create(std::string_view prog_id) override {
+    if (rt::equals_ignore_case(prog_id, "MSXML2.ServerXMLHTTP")) return make_http_request_posix();
     if (rt::equals_ignore_case(prog_id, "ScriptControl") ||
         rt::equals_ignore_case(prog_id, "MSScriptControl.ScriptControl")) {
       return make_script_control();
