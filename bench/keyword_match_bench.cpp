@@ -15,6 +15,10 @@
 
 #include "monitor/keyword_matcher.h"
 
+// The replaced allocation functions below pair operator new with free on purpose: both
+// sides are this program's own, over malloc, which the compiler cannot see.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // The heap in use and its peak, counted by the program's own allocation functions, so
 // that the building of an automaton can be measured with everything it holds on the way.
 std::atomic<std::size_t> g_heap_in_use{0};

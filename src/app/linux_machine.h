@@ -12,6 +12,7 @@
 #include "platform/headless/scheduler.h"
 #include "platform/headless/services_headless.h"
 #include "runtime/services.h"
+#include "runtime/system_text.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ class LinuxMachine {
   std::unique_ptr<rt::Network> m_network;
   std::unique_ptr<rt::Crypto> m_crypto;
   std::unique_ptr<rt::ObjectFactory> m_objects;
+  std::unique_ptr<rt::SystemText> m_system_text;
   std::unique_ptr<rt::Services> m_services;
   std::uint32_t m_run_ms = 0;
 };

@@ -16,6 +16,7 @@
 namespace rt {
 
 class Gui;
+class SystemText;
 
 // Files and folders. Paths are code page 936 texts in which "\" and "/" both separate
 // folders; a back end maps them to its own names.
@@ -169,6 +170,7 @@ struct Services {
   Crypto& crypto;
   Tray& tray;
   ObjectFactory& objects;
+  SystemText& system_text;
   Settings settings;
 };
 

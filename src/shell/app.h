@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "convert/library_objects.h"
 #include "monitor/monitor_state.h"
 #include "runtime/gui.h"
 #include "runtime/services.h"
@@ -38,6 +39,9 @@ class App {
   ReportSiteState report_site;
   SystemInfoState system_info;
   UpdateState update{sv};
+  // The library objects come last: the program's own globals, the downloader and the
+  // tray record are made first, as the start routine orders them.
+  LibraryObjects library{sv.system_text, [this] { gui.process_events(); }};
 };
 
 // Adds a handler that takes no arguments and answers nothing.

@@ -153,3 +153,13 @@ TEST_F(StartupTest, SessionEndWatcherPassesEveryMessageOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheLibraryObjectsLiveWithTheApplication) {
+  start();
+  EXPECT_EQ(app->library.md5_digest.digest_hex("abc"), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_EQ(app->library.converter.base64_encode("abc"), "YWJj");
+}
+
+}  // namespace

@@ -190,8 +190,12 @@ TEST(GetTraitScript, HasOneCaseForEveryItemAndEndsItsLinesWithCrLf) {
     EXPECT_EQ(script.find(label, at + 1), std::string::npos) << label;
   }
   for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] == '\n') EXPECT_TRUE(i > 0 && script[i - 1] == '\r') << i;
-    if (script[i] == '\r') EXPECT_TRUE(i + 1 < script.size() && script[i + 1] == '\n') << i;
+    if (script[i] == '\n') {
+      EXPECT_TRUE(i > 0 && script[i - 1] == '\r') << i;
+    }
+    if (script[i] == '\r') {
+      EXPECT_TRUE(i + 1 < script.size() && script[i + 1] == '\n') << i;
+    }
   }
 }
 

@@ -71,7 +71,9 @@ TEST_F(ConfigWindowTest, OpeningShowsTheStoredStrengthAndWritesNothing) {
     EXPECT_FALSE(w.w.gui.get(kConfigWindow, cfg::kCustomContentBox, rt::Prop::Checked).to_bool());
     // Opening is not a change: the settings file stays byte for byte as it was.
     EXPECT_EQ(w.w.has_file("element\\stkfl.tvr"), c.stored != nullptr);
-    if (c.stored != nullptr) EXPECT_EQ(w.w.read_file("element\\stkfl.tvr"), file);
+    if (c.stored != nullptr) {
+      EXPECT_EQ(w.w.read_file("element\\stkfl.tvr"), file);
+    }
     EXPECT_TRUE(w.text(kConfigWindow, cfg::kPasswordBox).empty());
   }
 }
@@ -155,7 +157,9 @@ TEST_F(ConfigWindowTest, SaveChecksThenStoresPasswordAndPersonalInfo) {
     EXPECT_EQ(w.w.has_file("homer_s.tvrn"), c.info_stored) << label;
     // A save that stops at a check keeps the window open with what was typed.
     EXPECT_EQ(w.w.gui.is_loaded(kConfigWindow), !c.info_stored) << label;
-    if (!c.info_stored) EXPECT_EQ(w.text(kConfigWindow, cfg::kPasswordBox), c.password) << label;
+    if (!c.info_stored) {
+      EXPECT_EQ(w.text(kConfigWindow, cfg::kPasswordBox), c.password) << label;
+    }
     if (c.info_stored) {
       EXPECT_TRUE(w.w.gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool()) << label;
     }

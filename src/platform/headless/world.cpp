@@ -18,7 +18,9 @@ std::string without_trailing_separators(std::string folder) {
 World::World()
     : files(rt::make_native_file_system()),
       crypto(rt::make_native_crypto()),
-      services{gui, desktop, *files, registry, processes, shell, network, clock, *crypto, tray, objects, {}},
+      system_text(rt::make_native_system_text()),
+      services{gui,   desktop, *files, registry, processes,    shell,
+               network, clock, *crypto, tray,  objects, *system_text, {}},
       m_native_folder(without_trailing_separators(rt::make_temporary_folder())) {
   // Without a folder of its own the world would write into the root of the file system.
   if (m_native_folder.empty()) throw std::runtime_error("no temporary program folder could be made");

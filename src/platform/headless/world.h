@@ -11,6 +11,7 @@
 #include "platform/headless/services_headless.h"
 #include "runtime/native.h"
 #include "runtime/services.h"
+#include "runtime/system_text.h"
 
 namespace hl {
 
@@ -34,6 +35,7 @@ class World {
   ObjectFactoryHeadless objects;
   std::unique_ptr<rt::FileSystem> files;
   std::unique_ptr<rt::Crypto> crypto;
+  std::unique_ptr<rt::SystemText> system_text;
   rt::Services services;
 
   // The program folder as the core sees it (code page 936, no trailing separator).
