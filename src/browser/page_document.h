@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "browser/element_wrappers.h"
 #include "runtime/variant.h"
 #include "runtime/window.h"
 
 namespace tav {
 
 // The class's operations in the order of its operation table: destroy and copy first,
-// then the class's own operations in declaration order. Only the operations that the page
-// scan relies on are built so far; the rest keep their slots.
+// then the class's own operations in declaration order. The class below declares its
+// members in this order.
 enum class PageDocumentSlot : int {
   destroy = 1,
   copy,
@@ -146,8 +147,49 @@ class PageDocument {
   // "outerHTML" and "innerText" (exactly so spelled) of the root element, any other name
   // from the document itself, as text; "" when unattached or the member does not exist.
   std::string read_property(std::string_view name) const;
+
+  // Single elements. Element look-ups take a key and a search mode: mode 1 looks the key
+  // up as a name, every other mode as an id. Nothing tests whether a document is attached
+  // or an element was found: on an empty object reads give empty values and writes fail.
+
+  // Writes the found element's "value"; false when the write failed, as it does when no
+  // element has the key.
+  bool set_element_value(std::string_view key, int mode, std::string_view value);
+  // The found element's "value" as text; "" when no element has the key.
+  std::string get_element_value(std::string_view key, int mode) const;
+  // The elements that share the name, in a wrapper of the caller's own.
+  NamedElementGroup get_named_group(std::string_view name) const;
+  NamedElementGroupTwin get_named_group_twin(std::string_view name) const;
+  // A select element of the body: mode 0 by name, mode 1 by id (both ignoring the case
+  // of ASCII letters, the first in document order winning), mode 2 by 1-based position.
+  // A box that holds no element when nothing fits or the mode is another.
+  SelectBox get_select_box(std::string_view key, int mode) const;
+  // Mode 1: what the page's collection for the name answers to "item" with no argument;
+  // any other mode: the element whose id is the key. Empty when the page answers nothing.
+  rt::Object find_element(std::string_view key, int mode) const;
+  // The element that the page answers for the point.
+  rt::Object element_at_point(int x, int y) const;
+  // The element's markup and text, as the page gives them.
+  static std::string get_inner_html(const rt::Object& element);
+  static std::string get_inner_text(const rt::Object& element);
+  static std::string get_outer_html(const rt::Object& element);
+  static std::string get_outer_text(const rt::Object& element);
+
   // Replaces the whole page by the HTML, in the same window and without a navigation.
   void write_page(std::string_view html);
+
+  // Fires the event on the element, passing the element's own property of the event's
+  // name as the event object; answers what the element answers.
+  static bool fire_event(const rt::Object& element, std::string_view event_name);
+  // Each answers whether the page took the write.
+  static bool set_inner_html(const rt::Object& element, std::string_view text);
+  static bool set_inner_text(const rt::Object& element, std::string_view text);
+  static bool set_outer_html(const rt::Object& element, std::string_view text);
+  static bool set_outer_text(const rt::Object& element, std::string_view text);
+  static void focus_element(const rt::Object& element);
+  // An input becomes a text input when shown and a hidden one when not; any other element
+  // is shown as a block or not displayed. Answers whether the page took the write.
+  static bool show_element(const rt::Object& element, bool show);
 
   const rt::Object& document() const { return m_document; }
 
