@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/element_wrappers.h"
+#include "runtime/services.h"
 #include "runtime/variant.h"
 #include "runtime/window.h"
 
@@ -115,15 +117,23 @@ inline constexpr std::string_view slot_name(PageDocumentSlot slot) {
   return kPageDocumentSlotNames[static_cast<std::size_t>(slot) - 1];
 }
 
+// No operation tests whether a document is attached, whether a member exists or whether
+// an element was found: on an empty object reads give empty values, writes fail and calls
+// do nothing, without a message.
 class PageDocument {
  public:
   // The browser's document window class and the message that asks it for its document.
   static constexpr std::string_view kIeServerClass = "Internet Explorer_Server";
   static constexpr std::string_view kGetObjectMessage = "WM_HTML_GETOBJECT";
   static constexpr std::uint32_t kGetObjectTimeoutMs = 1000;
+  // Class names are read into a buffer of this many characters, as the window services
+  // allow.
+  static constexpr int kClassNameLimit = 255;
 
   // A new object holds no document.
   explicit PageDocument(rt::Desktop& desktop) : m_desktop(&desktop) {}
+  // With the shell, shell_open opens its target; without, it does nothing.
+  PageDocument(rt::Desktop& desktop, rt::Shell& shell) : m_desktop(&desktop), m_shell(&shell) {}
   // Slot 2: the copy holds its own reference to the same document; slot 1, the
   // destructor, lets go of the reference this object holds.
   PageDocument(const PageDocument&) = default;
@@ -148,15 +158,35 @@ class PageDocument {
   // from the document itself, as text; "" when unattached or the member does not exist.
   std::string read_property(std::string_view name) const;
 
-  // Single elements. Element look-ups take a key and a search mode: mode 1 looks the key
-  // up as a name, every other mode as an id. Nothing tests whether a document is attached
-  // or an element was found: on an empty object reads give empty values and writes fail.
+  // Clicks as a user would. Modes 0 and 1 click the element that find_element answers,
+  // whatever its tag; mode 2 the link, or the button-like input (type submit, button,
+  // reset or image, in any case), at the 1-based position of the key; mode 3 the first
+  // link whose text, or button-like input whose value, fits the key; mode 4 the first
+  // link whose address, or image input whose picture address, fits the key. A text fits
+  // when it equals the key byte for byte with exact, else when it holds the key ignoring
+  // the case of ASCII letters. At most one element is clicked; true when one was.
+  bool click_link(std::string_view key, int mode, bool exact = false);
+  bool click_input_button(std::string_view key, int mode, bool exact = false);
 
-  // Writes the found element's "value"; false when the write failed, as it does when no
-  // element has the key.
+  // Writes the "value" of the element that find_element answers for the key and mode;
+  // false when the write failed, as it does when no element has the key.
   bool set_element_value(std::string_view key, int mode, std::string_view value);
-  // The found element's "value" as text; "" when no element has the key.
+  // The "value" of the element that find_element answers, as text; "" when no element
+  // has the key.
   std::string get_element_value(std::string_view key, int mode) const;
+  // Makes the page's alert, confirm, prompt and showModalDialog return at once.
+  void suppress_script_dialogs();
+  // Appends every document window below parent, depth first and each window before the
+  // windows below it, to the handles, which keep what they held; true when the handles
+  // are not empty afterwards. The document is not used.
+  bool collect_ie_server_windows(rt::WindowHandle parent, std::vector<rt::WindowHandle>& handles) const;
+  // Opens a file, folder or address through the shell; nothing reports a failure. The
+  // document is not used.
+  void shell_open(std::string_view target);
+  // The selection as HTML when kind is above 0, else as plain text; "" without a range.
+  std::string get_selection_text(int kind = 0) const;
+  // Replaces the selection by the HTML.
+  void paste_html_at_selection(std::string_view html);
   // The elements that share the name, in a wrapper of the caller's own.
   NamedElementGroup get_named_group(std::string_view name) const;
   NamedElementGroupTwin get_named_group_twin(std::string_view name) const;
@@ -195,6 +225,7 @@ class PageDocument {
 
  private:
   rt::Desktop* m_desktop;
+  rt::Shell* m_shell = nullptr;
   rt::Object m_document;
 };
 

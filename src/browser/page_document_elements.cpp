@@ -19,7 +19,7 @@ constexpr int kSelectByPosition = 2;
 rt::Object first_select_with(const rt::Object& selects, std::string_view member, const std::string& key) {
   const int n = selects.get("length").to_int();
   for (int i = 1; i <= n; ++i) {
-    rt::Object candidate = selects.get("item", {page_index(i)}).to_object();
+    rt::Object candidate = selects.call("item", {page_index(i)}).to_object();
     if (rt::ascii_lower(candidate.get(member).to_text()) == key) return candidate;
   }
   return {};
@@ -63,7 +63,7 @@ SelectBox PageDocument::get_select_box(std::string_view key, int mode) const {
   } else if (mode == kSelectByPosition) {
     const int position = rt::text_to_int(lowered);
     if (position >= 1 && position <= selects.get("length").to_int()) {
-      found = selects.get("item", {page_index(position)}).to_object();
+      found = selects.call("item", {page_index(position)}).to_object();
     }
   }
   SelectBox box;
