@@ -205,8 +205,22 @@ class PageDocument {
   static std::string get_outer_html(const rt::Object& element);
   static std::string get_outer_text(const rt::Object& element);
 
+  // Frames. The look-ups take a key and a search mode: mode 0 the first frame whose name,
+  // mode 1 the first whose id equals the key (both ignoring the case of ASCII letters),
+  // mode 2 the frame at the 1-based position of the key; empty for any other mode or when
+  // nothing fits.
+  int frame_count() const;
+  // The frame's window.
+  rt::Object get_frame(std::string_view key, int mode) const;
+  // The frame or iframe element that hosts the frame.
+  rt::Object get_frame_element(std::string_view key, int mode) const;
+  // Sends the page's window to the address.
+  void navigate(std::string_view address);
+
   // Replaces the whole page by the HTML, in the same window and without a navigation.
   void write_page(std::string_view html);
+  // Runs the code in the page's window with the named script engine.
+  void exec_script(std::string_view code, std::string_view engine = "VBScript");
 
   // Fires the event on the element, passing the element's own property of the event's
   // name as the event object; answers what the element answers.
@@ -220,6 +234,27 @@ class PageDocument {
   // An input becomes a text input when shown and a hidden one when not; any other element
   // is shown as a block or not displayed. Answers whether the page took the write.
   static bool show_element(const rt::Object& element, bool show);
+
+  // The document's member of the name read with the text as its one argument, as text.
+  std::string read_property_with_argument(std::string_view name, std::string_view argument) const;
+  // Forms are looked up as frames are, but names and ids compare exactly (case counts).
+  rt::Object get_form(std::string_view key, int mode) const;
+  // Submits the form that get_form finds; false when none is found.
+  bool submit_form(std::string_view key, int mode);
+  // Shows a pop-up window over the page at x, y with the size given, holding the HTML on
+  // the background colour inside a solid border; colours are 0x00BBGGRR numbers. The
+  // anchor, when given, is the element the place is measured from. Answers the pop-up,
+  // empty when the page made none.
+  rt::Object show_popup(int x, int y, int width, int height, std::string_view html,
+                        std::int32_t background_colour = 0xFFFFFF, int border_width = 1,
+                        std::int32_t border_colour = 0xC0C0C0,
+                        std::optional<rt::Object> anchor = std::nullopt);
+  static void hide_popup(const rt::Object& popup);
+  // The colour's red, green and blue bytes (lowest byte first) as six upper-case
+  // hexadecimal digits; the highest byte is left out.
+  static std::string colour_to_hex(std::int32_t colour);
+  // The page's elements of the tag, as the page's own collection.
+  rt::Object get_elements_by_tag(std::string_view tag) const;
 
   const rt::Object& document() const { return m_document; }
 

@@ -35,11 +35,6 @@ bool is_button_like(std::string_view kind) {
   return kind == "submit" || kind == "button" || kind == "reset" || kind == "image";
 }
 
-// The page's elements of a tag, in document order.
-rt::Object elements_by_tag(const rt::Object& document, std::string_view tag) {
-  return document.call("getElementsByTagName", {rt::Variant(tag)}).to_object();
-}
-
 // Modes 0 and 1 click the element found by id or name, whatever its tag.
 bool click_found_element(const PageDocument& page, std::string_view key, int mode) {
   const rt::Object element = page.find_element(key, mode);
@@ -53,7 +48,7 @@ bool click_found_element(const PageDocument& page, std::string_view key, int mod
 bool PageDocument::click_link(std::string_view key, int mode, bool exact) {
   if (mode == kClickById || mode == kClickByName) return click_found_element(*this, key, mode);
   if (mode != kClickByPosition && mode != kClickByText && mode != kClickByAddress) return false;
-  const rt::Object links = elements_by_tag(m_document, "a");
+  const rt::Object links = get_elements_by_tag("a");
   const int position = rt::text_to_int(key);
   const int n = links.get("length").to_int();
   for (int i = 1; i <= n; ++i) {
@@ -72,7 +67,7 @@ bool PageDocument::click_link(std::string_view key, int mode, bool exact) {
 bool PageDocument::click_input_button(std::string_view key, int mode, bool exact) {
   if (mode == kClickById || mode == kClickByName) return click_found_element(*this, key, mode);
   if (mode != kClickByPosition && mode != kClickByText && mode != kClickByAddress) return false;
-  const rt::Object inputs = elements_by_tag(m_document, "input");
+  const rt::Object inputs = get_elements_by_tag("input");
   const int position = rt::text_to_int(key);
   int buttons_seen = 0;
   const int n = inputs.get("length").to_int();
