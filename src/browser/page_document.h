@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "browser/element_wrappers.h"
-#include "runtime/services.h"
 #include "runtime/variant.h"
 #include "runtime/window.h"
+
+namespace rt {
+class Shell;
+}  // namespace rt
 
 namespace tav {
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "browser/page_document.h"
+#include "runtime/services.h"
 #include "runtime/text.h"
 
 namespace tav {

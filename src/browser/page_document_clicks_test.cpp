@@ -170,7 +170,8 @@ TEST_F(PageClicksTest, ShellOpenHandsTheTargetToTheShell) {
   PageDocument page(desktop, shell);
   page.shell_open("http://www.example.com/a?b=1&c=2");
   page.shell_open("C:\\Program Files\\报告.txt");
-  EXPECT_EQ(shell.opened(), (std::vector<std::string>{"http://www.example.com/a?b=1&c=2", "C:\\Program Files\\报告.txt"}));
+  EXPECT_EQ(shell.opened(),
+            (std::vector<std::string>{"http://www.example.com/a?b=1&c=2", "C:\\Program Files\\报告.txt"}));
   PageDocument(desktop).shell_open("http://ignored.example/");
   EXPECT_EQ(shell.opened().size(), 2u);
 }

@@ -57,7 +57,8 @@ TEST(FakeDomTest, DocumentFindsElementsAndCollectionsStayLive) {
   EXPECT_EQ(inputs.get("length").to_int(), 3) << "a collection follows the page";
   EXPECT_EQ(d.get("all").to_object().get("length").to_int(), 8);  // html, body and six below
 
-  const rt::Object selects = d.get("body").to_object().get("all").to_object().call("tags", {Variant("select")}).to_object();
+  const rt::Object all_of_body = d.get("body").to_object().get("all").to_object();
+  const rt::Object selects = all_of_body.call("tags", {Variant("select")}).to_object();
   EXPECT_EQ(selects.get("length").to_int(), 1);
   EXPECT_EQ(selects.call("item", {Variant("s")}).to_object().get("tagName").to_text(), "SELECT");
 }
@@ -145,9 +146,12 @@ TEST(FakeDomTest, FramesFormsAndPoints) {
 
   dom->body()->set_rect({0, 0, 100, 100});
   dom->element_by_id("g")->set_rect({10, 10, 20, 20});
-  EXPECT_EQ(d.call("elementFromPoint", {Variant(std::int32_t{15}), Variant(std::int32_t{15})}).to_object().get("id").to_text(), "g");
-  EXPECT_EQ(d.call("elementFromPoint", {Variant(std::int32_t{50}), Variant(std::int32_t{5})}).to_object().get("tagName").to_text(), "BODY");
-  EXPECT_TRUE(d.call("elementFromPoint", {Variant(std::int32_t{500}), Variant(std::int32_t{5})}).is_empty());
+  const auto at = [&](std::int32_t x, std::int32_t y) {
+    return d.call("elementFromPoint", {Variant(x), Variant(y)}).to_object();
+  };
+  EXPECT_EQ(at(15, 15).get("id").to_text(), "g");
+  EXPECT_EQ(at(50, 5).get("tagName").to_text(), "BODY");
+  EXPECT_TRUE(at(500, 5).empty());
 }
 
 TEST(FakeDomTest, WindowRunsDialogsScriptsNavigationAndPopups) {
