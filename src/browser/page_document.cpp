@@ -1,13 +1,6 @@
 #include "browser/page_document.h"
 
 namespace tav {
-namespace {
-
-// Class names are read into a buffer of this many characters, as the window services
-// allow.
-constexpr int kClassNameLimit = 255;
-
-}  // namespace
 
 bool PageDocument::attach(std::optional<rt::Object> document, rt::WindowHandle window) {
   m_document.release();

@@ -9,7 +9,8 @@
 //   URL, title       texts
 //   open, write, Close  open() starts a new page, write(html) adds to it, Close() makes
 //                    it the page: markup becomes the written HTML, the address stays
-//   body, all, ...   further members that later parts of the document model add
+//   elements, frames, forms, the window and the selection belong to the page model of
+//   fake_dom.h, which tests of those operations build instead
 #pragma once
 
 #include <memory>
