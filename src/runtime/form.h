@@ -82,6 +82,7 @@ struct MenuItemSpec {
   std::uint32_t number;
   std::string_view handler;  // bound handler, "" for none
   int level = 1;             // 0 for a menu bar title or pop-up menu name
+  bool popup_only = false;   // on a level-0 entry: a pop-up menu, not on the menu bar
 };
 
 struct EventBinding {
