@@ -2,6 +2,7 @@
 
 #include "runtime/ini.h"
 #include "runtime/native.h"
+#include "runtime/text.h"
 
 namespace app {
 
@@ -13,13 +14,27 @@ LinuxMachine::LinuxMachine()
       m_crypto(rt::make_native_crypto()),
       m_objects(rt::make_native_objects()) {
   const std::string exe_folder = rt::executable_folder();
-  std::string folder = rt::ini_read(*m_files, exe_folder + "\\linux.ini", "settings", "program_folder");
+  const std::string settings = exe_folder + "\\linux.ini";
+  std::string folder = rt::ini_read(*m_files, settings, "settings", "program_folder");
+  const std::int32_t run_ms = rt::text_to_int(rt::ini_read(*m_files, settings, "settings", "run_ms"));
+  m_run_ms = run_ms > 0 ? static_cast<std::uint32_t>(run_ms) : 0;
   if (folder.empty()) folder = exe_folder;
   while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   m_registry = rt::make_native_registry(folder + "\\registry.ini");
   m_services.reset(new rt::Services{m_gui, m_desktop, *m_files, *m_registry, *m_processes, *m_shell,
                                     *m_network, m_clock, *m_crypto, m_tray, *m_objects, {}});
   m_services->settings.program_folder = folder;
+}
+
+void LinuxMachine::end_after(std::uint32_t ms, std::function<void()> before_end) {
+  hl::TimerQueue& timers = m_clock.timers();
+  auto done = std::make_shared<bool>(false);
+  timers.set(timers.new_id(), ms, m_clock.milliseconds(), [this, done, before_end] {
+    if (*done) return;
+    *done = true;
+    if (before_end) before_end();
+    m_gui.end_program(0);
+  });
 }
 
 }  // namespace app

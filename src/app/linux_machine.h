@@ -2,6 +2,8 @@
 // the machine's real files, registry store, processes, network and crypto.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,13 @@ class LinuxMachine {
   LinuxMachine();
   rt::Services& services() { return *m_services; }
   hl::DesktopHeadless& desktop() { return m_desktop; }
+  hl::GuiHeadless& gui() { return m_gui; }
+
+  // How long a run lasts, in ms of real time, from linux.ini [settings] run_ms; 0 (the
+  // default) runs until the program ends itself.
+  std::uint32_t run_ms() const { return m_run_ms; }
+  // After ms of real time, runs before_end and then ends the program with exit code 0.
+  void end_after(std::uint32_t ms, std::function<void()> before_end);
 
  private:
   hl::RealClock m_clock;
@@ -34,6 +43,7 @@ class LinuxMachine {
   std::unique_ptr<rt::Crypto> m_crypto;
   std::unique_ptr<rt::ObjectFactory> m_objects;
   std::unique_ptr<rt::Services> m_services;
+  std::uint32_t m_run_ms = 0;
 };
 
 }  // namespace app

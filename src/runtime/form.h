@@ -46,6 +46,7 @@ enum : std::uint32_t {
   kChecked = 1u << 6,
   kDisabled = 1u << 7,
   kNoTextLimit = 1u << 8,  // an edit box that never drops text (the block log)
+  kVertical = 1u << 9,     // a slider whose positions run from top to bottom
 };
 
 enum class Event {

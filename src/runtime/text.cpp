@@ -1,7 +1,7 @@
 #include "runtime/text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace rt {
@@ -26,6 +26,35 @@ std::string fold(std::string_view text, Fold f) {
   return out;
 }
 
+// Which bytes of the text are the trail byte of a double-byte character. The state runs
+// from the start of the text, since a byte alone cannot tell whether it is a lead byte.
+std::vector<bool> trail_bytes(std::string_view text) {
+  std::vector<bool> trail(text.size(), false);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (is_lead_byte(static_cast<unsigned char>(text[i]))) trail[++i] = true;
+  }
+  return trail;
+}
+
+// A case-blind search in which a trail byte, of the haystack or of the needle, must match
+// exactly: folding each text on its own would let an upper-case trail byte of the
+// haystack stop matching the same byte of the needle, and the other way round.
+std::size_t find_ignore_case(std::string_view haystack, std::string_view needle, std::size_t from) {
+  const std::vector<bool> hay_trail = trail_bytes(haystack);
+  const std::vector<bool> needle_trail = trail_bytes(needle);
+  for (std::size_t i = from; i + needle.size() <= haystack.size(); ++i) {
+    std::size_t j = 0;
+    for (; j < needle.size(); ++j) {
+      const char h = haystack[i + j];
+      const char n = needle[j];
+      const bool exact = hay_trail[i + j] || needle_trail[j];
+      if (exact ? h != n : lower_byte(h) != lower_byte(n)) break;
+    }
+    if (j == needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ascii_lower(std::string_view text) { return fold(text, lower_byte); }
@@ -42,13 +71,8 @@ int find_text(std::string_view haystack, std::string_view needle, int start, boo
   if (needle.empty() || start < 1) return -1;
   const std::size_t from = static_cast<std::size_t>(start - 1);
   if (from >= haystack.size()) return -1;
-  std::size_t at;
-  if (ignore_case) {
-    const std::string h = ascii_lower(haystack);
-    at = h.find(ascii_lower(needle), from);
-  } else {
-    at = haystack.find(needle, from);
-  }
+  const std::size_t at = ignore_case ? find_ignore_case(haystack, needle, from)
+                                     : haystack.find(needle, from);
   if (at == std::string_view::npos || at >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return -1;
   return static_cast<int>(at) + 1;
@@ -97,8 +121,13 @@ double text_to_number(std::string_view text) {
     while (j < text.size() && text[j] >= '0' && text[j] <= '9') exp += text[j++];
     if (j > exp_start) digits += exp;
   }
-  const double v = std::strtod(digits.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0.0;
+  // from_chars reads the decimal point whatever the process locale says (strtod would
+  // read "2500.9" as 2500 under a locale with a decimal comma); it takes no "+" sign.
+  const char* first = digits.data();
+  if (*first == '+') ++first;
+  double v = 0.0;
+  const auto result = std::from_chars(first, digits.data() + digits.size(), v);
+  return (result.ec == std::errc() && std::isfinite(v)) ? v : 0.0;
 }
 
 std::int32_t text_to_int(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "runtime/variant.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -25,11 +26,17 @@ Variant Object::default_value() const { return m_impl ? m_impl->default_value() 
 
 namespace {
 
+// The text of a double as the runtime writes it: at most 15 significant digits, no
+// trailing zeros, an upper-case exponent for very large or small values ("1E+20",
+// "1E-07"). std::to_chars keeps the decimal point a point whatever the locale says.
 std::string double_text(double d) {
-  if (std::trunc(d) == d && std::fabs(d) < 1e15) return int_text(static_cast<std::int64_t>(d));
-  std::string s = std::to_string(d);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (d == 0.0) return "0";  // also -0, which must not read as "-0"
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
+  std::string s(buffer, result.ptr);
+  for (char& c : s) {
+    if (c == 'e') c = 'E';
+  }
   return s;
 }
 
@@ -76,6 +83,7 @@ double Variant::to_double() const {
 
 std::int32_t Variant::to_int() const {
   const double d = std::trunc(to_double());
+  if (std::isnan(d)) return 0;
   if (!(d < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
   if (!(d >= -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(d);

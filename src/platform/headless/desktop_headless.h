@@ -18,6 +18,11 @@ namespace hl {
 class DesktopHeadless : public rt::Desktop {
  public:
   DesktopHeadless();
+  // Windows go away without messages: their procedures may belong to objects that are
+  // already gone.
+  ~DesktopHeadless() override;
+  DesktopHeadless(const DesktopHeadless&) = delete;
+  DesktopHeadless& operator=(const DesktopHeadless&) = delete;
 
   // rt::Desktop
   rt::WindowHandle find_window(std::optional<std::string_view> class_name,
@@ -79,6 +84,9 @@ class DesktopHeadless : public rt::Desktop {
   void set_placement(rt::WindowHandle window, int placement);
   int translucency(rt::WindowHandle window) const;  // 255 when never set
   void set_translucency(rt::WindowHandle window, int alpha);
+  // Whether the window has a taskbar button; true when never set.
+  bool in_taskbar(rt::WindowHandle window) const;
+  void set_in_taskbar(rt::WindowHandle window, bool shown);
   rt::WindowHandle parent(rt::WindowHandle window) const;
   std::vector<rt::WindowHandle> children(rt::WindowHandle window) const;
   // Windows restored by open_icon, in call order.
@@ -96,6 +104,10 @@ class DesktopHeadless : public rt::Desktop {
   const Window* find(rt::WindowHandle h) const;
   rt::WindowHandle insert(std::string_view class_name, std::string_view title,
                           rt::WindowHandle parent, rt::WindowProcedure procedure, bool on_top);
+  rt::WindowHandle take_handle();
+  std::vector<rt::WindowHandle>& siblings(rt::WindowHandle parent);
+  std::intptr_t default_answer(rt::WindowHandle window, std::uint32_t message);
+  std::uint32_t html_getobject_message() const;
 
   std::map<rt::WindowHandle, std::unique_ptr<Window>> m_windows;
   std::vector<rt::WindowHandle> m_top_level;  // Z order, top first

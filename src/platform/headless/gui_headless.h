@@ -37,6 +37,8 @@ class GuiHeadless : public rt::Gui {
   void close_window(std::string_view form) override;
   void end_program(int exit_code) override;
   bool ending() const override { return m_ending; }
+  // Also returns (0, or the exit code) when no timer runs any more: no user acts on a
+  // headless desktop, so nothing could happen again.
   int run_message_loop() override;
   void process_events() override;
   rt::Variant get(std::string_view form, std::string_view control, rt::Prop p) const override;
@@ -133,14 +135,28 @@ class GuiHeadless : public rt::Gui {
   struct Window;
   Window* window(std::string_view form);
   const Window* window(std::string_view form) const;
+  Window* window_of_handle(rt::WindowHandle h);
   Control* control(std::string_view form, std::string_view name);
   const Control* control(std::string_view form, std::string_view name) const;
-  bool raise(std::string_view form, std::string_view control, rt::Event event, std::int32_t arg = 0);
+  // The control when the user can act on it: loaded, shown and enabled, and so is every
+  // container holding it (a tab control shows only its current page).
+  Control* usable_control(std::string_view form, std::string_view name);
+  // Runs the handler bound to the event; nothing when none is bound or the program ends.
+  std::optional<bool> raise(std::string_view form, std::string_view control, rt::Event event,
+                            std::int32_t arg = 0);
+  std::optional<bool> invoke(std::string_view form, std::string_view control, rt::Event event,
+                             std::int32_t arg, std::string_view handler);
   std::intptr_t own_procedure(rt::WindowHandle h, std::uint32_t message, std::uintptr_t wparam,
                               std::intptr_t lparam);
+  void build(const rt::FormSpec& form, bool modal);
   void run_modal(std::string_view form);
-  void set_timer(Window& w, Control& c, std::uint32_t period);
-  void forget(std::string_view form);
+  void set_timer(std::string_view form, Control& c, std::uint32_t period);
+  void stop_timers(Window& w);
+  void forget(std::string_view form, rt::WindowHandle handle);
+  rt::Variant window_property(const Window& w, rt::Prop p) const;
+  void set_window_property(Window& w, rt::Prop p, const rt::Variant& v);
+  rt::Variant control_property(const Control& c, rt::Prop p) const;
+  void set_control_property(std::string_view form, Control& c, rt::Prop p, const rt::Variant& v);
 
   DesktopHeadless& m_desktop;
   TimerClock& m_clock;
@@ -159,6 +175,9 @@ class GuiHeadless : public rt::Gui {
   std::vector<std::string> m_loads;
   std::vector<Navigation> m_navigations;
   std::vector<ControlMessage> m_control_messages;
+  // The window procedures and timer callbacks handed out hold this weakly, so that they
+  // do nothing once the GUI is gone.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace hl

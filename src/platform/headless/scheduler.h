@@ -23,7 +23,9 @@ class TimerQueue {
   // The earliest deadline, or UINT64_MAX when no timer runs.
   std::uint64_t next_deadline() const;
   // Fires the first timer due at or before now, if any, and schedules its next tick one
-  // period after the deadline it was due at. Answers whether one fired.
+  // period after the deadline it was due at; ticks that a blocked thread missed entirely
+  // are merged into this one, as Windows merges WM_TIMER messages, so the next deadline
+  // always lies after now. Answers whether one fired.
   bool fire_one_due(std::uint64_t now);
   int new_id() { return ++m_last_id; }
 
@@ -81,9 +83,6 @@ class RealClock : public TimerClock {
   rt::DateTime local_time() const override;
   void sleep(int ms) override;
   bool wait_and_fire() override;
-
- private:
-  std::uint64_t m_start_ns = 0;
 };
 
 }  // namespace hl

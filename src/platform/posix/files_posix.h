@@ -1,0 +1,41 @@
+// The machine's files on Linux. Core paths are code page 936 texts in which "\" and "/"
+// both separate folders; they reach the system as UTF-8 names with "/" separators.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/services.h"
+
+namespace px {
+
+class FilesPosix : public rt::FileSystem {
+ public:
+  // Missing when the file or one of its folders does not exist; Error for everything
+  // else that stops the read (a folder, no permission, a name that does not convert).
+  ReadResult read_file(std::string_view path) const override;
+  // Writes a temporary file beside the target, flushes it to disk and renames it over
+  // the target, so that readers see either the old or the new contents, never a part.
+  bool write_file(std::string_view path, std::string_view bytes) override;
+  bool append_file(std::string_view path, std::string_view bytes) override;
+  // Size of a regular file; -1 when missing or not a regular file.
+  std::int64_t file_length(std::string_view path) const override;
+  bool exists(std::string_view path) const override;
+  bool is_folder(std::string_view path) const override;
+  // Removes a file or a link; a folder is not a file and stays.
+  bool delete_file(std::string_view path) override;
+  // False when there was no folder or something in it could not be removed. A path that
+  // is itself a link loses the link only.
+  bool delete_folder(std::string_view path) override;
+  bool create_folder(std::string_view path) override;
+  // Entries other than "." and ".."; names that have no code page 936 form are left
+  // out, since the core could not name them back. A missing folder lists nothing.
+  std::vector<FindEntry> find_files(std::string_view folder, std::string_view pattern) const override;
+  // Linux has no hidden attribute (hidden files are a naming convention there), so
+  // nothing changes; the answer tells whether the path exists, as on Windows.
+  bool set_hidden(std::string_view path, bool hidden) override;
+};
+
+}  // namespace px

@@ -1,0 +1,26 @@
+// The maker's side of the keyword database: turns a text file of keywords into a record
+// database whose first record's field 1 is the list, as the guard reads it.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/services.h"
+
+namespace maker {
+
+// The text with every line end (CRLF, LF or a lone CR) written as "\r\n", the separator
+// of the guard's keyword list.
+std::string normalise_line_ends(std::string_view text);
+
+// Runs the tool on its arguments (without the program name): the password, the keyword
+// file and the database to write, all three as UTF-8 as a Linux shell passes them. The
+// password and paths are converted to code page 936, the program's own texts, before use.
+// Answers the process exit code; messages go to err.
+int run_maker(const std::vector<std::string>& args, rt::FileSystem& files, rt::Crypto& crypto,
+              std::ostream& err, std::uint32_t iterations = 100000);
+
+}  // namespace maker
