@@ -244,6 +244,8 @@ bool DesktopHeadless::open_icon(rt::WindowHandle window) {
   return true;
 }
 
+// Answers the previous parent. A top-level window's previous parent is the desktop, which
+// has no handle here, so that case answers 0 like a failure; no caller tells them apart.
 rt::WindowHandle DesktopHeadless::set_parent(rt::WindowHandle child, rt::WindowHandle parent) {
   Window* c = find(child);
   if (c == nullptr || (parent != 0 && find(parent) == nullptr)) return 0;
