@@ -69,4 +69,9 @@ inline constexpr char kSpareTimer[] = "时钟111";
 inline constexpr char kTrayMenu[] = "右键菜单";
 }  // namespace mw
 
+// WatchdogWindow's controls, by role.
+namespace wd {
+inline constexpr char kRestartTimer[] = "时钟1";
+}  // namespace wd
+
 }  // namespace forms
