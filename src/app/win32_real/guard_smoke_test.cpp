@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <optional>
 #include <string>
@@ -23,10 +24,10 @@ constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kRunValue[] = "Tavrinnet安全软件";
 constexpr DWORD kStartWaitMs = 60000;
 
-// The build names the guard with its path on the build machine; under Wine the root of
-// that file system is drive Z:.
-std::wstring guard_executable() {
-  std::wstring path = w32::wide_from_cp936(TAVRIN_GUARD_EXE);
+// The build names the programs with their paths on the build machine; under Wine the
+// root of that file system is drive Z:.
+std::wstring built_program(const char* built) {
+  std::wstring path = w32::wide_from_cp936(built);
   if (!path.empty() && path[0] == L'/') path = L"Z:" + path;
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
@@ -67,18 +68,71 @@ w32::UniqueHandle start(const std::wstring& exe) {
   return w32::UniqueHandle(info.hProcess);
 }
 
-// The guard's window once its start-up has run to the end: from then on its message loop
-// answers.
-HWND wait_for_running_guard(HANDLE process) {
+// The guard's window once its start-up has run to the end (from then on its message loop
+// answers), when it belongs to another process than not_of. A process handle, when
+// given, gives up waiting once that process has ended.
+HWND wait_for_running_guard(HANDLE process, DWORD not_of = 0) {
   const ULONGLONG give_up = GetTickCount64() + kStartWaitMs;
   while (GetTickCount64() < give_up) {
-    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return nullptr;
+    if (process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return nullptr;
     const HWND window = FindWindowW(nullptr, kTitle);
+    DWORD owner = 0;
+    if (window) GetWindowThreadProcessId(window, &owner);
     DWORD_PTR answer = 0;
-    if (window && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &answer)) return window;
+    if (window && owner != not_of &&
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &answer)) {
+      return window;
+    }
     Sleep(200);
   }
   return nullptr;
+}
+
+BOOL CALLBACK note_visible_window(HWND window, LPARAM wanted) {
+  auto* search = reinterpret_cast<std::pair<DWORD, bool>*>(wanted);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->first && IsWindowVisible(window)) search->second = true;
+  return TRUE;
+}
+
+bool has_visible_window(DWORD process) {
+  std::pair<DWORD, bool> search{process, false};
+  EnumWindows(&note_visible_window, reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+DWORD process_of(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  return id;
+}
+
+// Ends every process whose executable lies in the folder: the programs restart each
+// other, so each one's own handle is not enough. Nothing from elsewhere is touched.
+void end_processes_in(const std::wstring& folder) {
+  for (int round = 0; round < 3; ++round) {
+    w32::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+      const w32::UniqueHandle process(
+          OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+      if (!process) continue;
+      wchar_t image[MAX_PATH];
+      DWORD length = MAX_PATH;
+      if (!QueryFullProcessImageNameW(process.get(), 0, image, &length)) continue;
+      const std::wstring path(image, length);
+      if (path.size() <= folder.size() || CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()),
+                                                                folder.c_str(), static_cast<int>(folder.size()),
+                                                                TRUE) != CSTR_EQUAL) {
+        continue;
+      }
+      TerminateProcess(process.get(), 1);
+      WaitForSingleObject(process.get(), 10000);
+    }
+  }
 }
 
 // Whether the shell knows an icon of the window with the number: changing nothing about
@@ -97,26 +151,25 @@ class GuardSmoke : public testing::Test {
     if (FindWindowW(nullptr, kTitle)) GTEST_SKIP() << "a window titled \"Tavrinnet 5.8\" is already open";
     m_folder = rt::make_temporary_folder();
     ASSERT_FALSE(m_folder.empty());
-    m_exe = w32::wide_from_cp936(m_folder) + L"\\Tavrins.exe";
-    ASSERT_TRUE(CopyFileW(guard_executable().c_str(), m_exe.c_str(), FALSE)) << "no guard to copy";
+    m_wide_folder = w32::wide_from_cp936(m_folder);
+    m_exe = m_wide_folder + L"\\Tavrins.exe";
+    m_watchdog_exe = m_wide_folder + L"\\Tavringuard.exe";
+    ASSERT_TRUE(CopyFileW(built_program(TAVRIN_GUARD_EXE).c_str(), m_exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(built_program(TAVRIN_WATCHDOG_EXE).c_str(), m_watchdog_exe.c_str(), FALSE));
     // A configured program: the operation password's value is there.
     w32::RegistryWin32().write(kPasswordKey, "use", "configured");
   }
 
   void TearDown() override {
-    for (w32::UniqueHandle* p : {&m_second, &m_first}) {
-      if (*p && WaitForSingleObject(p->get(), 0) == WAIT_TIMEOUT) {
-        TerminateProcess(p->get(), 1);
-        WaitForSingleObject(p->get(), 10000);
-      }
-    }
-    if (!m_folder.empty()) w32::FilesWin32().delete_folder(m_folder);
+    if (m_folder.empty()) return;
+    end_processes_in(m_wide_folder + L"\\");
+    w32::FilesWin32().delete_folder(m_folder);
   }
 
   SavedValue m_password{kPasswordKey, "use"};
   SavedValue m_autostart{kRunKey, kRunValue};
   std::string m_folder;
-  std::wstring m_exe;
+  std::wstring m_wide_folder, m_exe, m_watchdog_exe;
   w32::UniqueHandle m_first, m_second;
 };
 
@@ -141,4 +194,24 @@ TEST_F(GuardSmoke, StartsHiddenWithItsTrayIconAndRefusesASecondInstance) {
   EXPECT_EQ(FindWindowW(nullptr, kTitle), window);
 }
 
+TEST_F(GuardSmoke, TheWatchdogStartsTheGuardAndStartsItAgainAfterItIsEnded) {
+  m_first = start(m_watchdog_exe);
+  ASSERT_TRUE(m_first);
+  // The watchdog has no window of its own on the screen, and starts the guard within its
+  // period of 5 s.
+  const HWND guard = wait_for_running_guard(nullptr);
+  ASSERT_NE(guard, nullptr) << "the watchdog did not start the guard";
+  EXPECT_FALSE(has_visible_window(GetProcessId(m_first.get())));
+  const DWORD first_guard = process_of(guard);
+  const w32::UniqueHandle ended(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, first_guard));
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(TerminateProcess(ended.get(), 1));
+  ASSERT_EQ(WaitForSingleObject(ended.get(), 10000), WAIT_OBJECT_0);
+  const HWND again = wait_for_running_guard(nullptr, first_guard);
+  ASSERT_NE(again, nullptr) << "the guard was not started again";
+  EXPECT_NE(process_of(again), first_guard);
+  EXPECT_EQ(WaitForSingleObject(m_first.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
 }  // namespace
+
