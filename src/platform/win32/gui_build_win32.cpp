@@ -1,5 +1,7 @@
 // Building a form's window and its controls from the form table.
 
+#include <algorithm>
+
 #include "platform/win32/gui_win32.h"
 #include "platform/win32/wide_text.h"
 #include "runtime/text.h"
@@ -65,12 +67,14 @@ ControlClass class_of(const rt::ControlSpec& spec) {
     case ControlKind::ListView:
       return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP,
               WS_EX_CLIENTEDGE};
+    case ControlKind::ShapeBox:
+      // A frame that lets every mouse message through to what lies beneath it.
+      return {L"STATIC", SS_LEFT};
     case ControlKind::Timer:
     case ControlKind::ZipControl:
     case ControlKind::BalloonTip:
     case ControlKind::CommonDialog:
     case ControlKind::DragDrop:
-    case ControlKind::ShapeBox:
       break;
   }
   return {};
@@ -115,20 +119,26 @@ void initialise(FormControl& c) {
       if (spec.flags & rt::kChecked) SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
       break;
     case ControlKind::ComboBox:
+      add_items(hwnd, spec.kind, spec.items);
+      if (const auto count = SendMessageW(hwnd, CB_GETCOUNT, 0, 0); count > 0) {
+        SendMessageW(hwnd, CB_SETCURSEL, std::clamp<LRESULT>(spec.value, 0, count - 1), 0);
+      }
+      break;
     case ControlKind::ListBox:
       add_items(hwnd, spec.kind, spec.items);
-      if (!spec.items.empty()) {
-        SendMessageW(hwnd, spec.kind == ControlKind::ComboBox ? CB_SETCURSEL : LB_SETCURSEL,
-                     spec.value, 0);
-      }
       break;
     case ControlKind::TabControl:
       add_items(hwnd, spec.kind, spec.items);
-      SendMessageW(hwnd, TCM_SETCURSEL, spec.value, 0);
+      if (const auto count = SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0); count > 0) {
+        SendMessageW(hwnd, TCM_SETCURSEL, std::clamp<LRESULT>(spec.value, 0, count - 1), 0);
+      }
       break;
     case ControlKind::Slider:
-      SendMessageW(hwnd, TBM_SETRANGEMIN, FALSE, spec.minimum);
-      SendMessageW(hwnd, TBM_SETRANGEMAX, FALSE, spec.maximum);
+      // A slider without a range in the form keeps the control's own, 0 to 100.
+      if (spec.minimum != 0 || spec.maximum != 0) {
+        SendMessageW(hwnd, TBM_SETRANGEMIN, FALSE, std::min(spec.minimum, spec.maximum));
+        SendMessageW(hwnd, TBM_SETRANGEMAX, FALSE, std::max(spec.minimum, spec.maximum));
+      }
       SendMessageW(hwnd, TBM_SETPOS, TRUE, spec.value);
       c.slider_position = static_cast<int>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
       break;
@@ -178,6 +188,12 @@ bool GuiWin32::build_window(FormWindow& w, HWND owner) {
   build_menu_bar(w);
   for (FormControl& c : w.controls) build_control(w, c);
   refresh_visibility(w);
+  // A timer with a period in the form runs from the load on.
+  for (FormControl& c : w.controls) {
+    if (c.spec->kind == ControlKind::Timer && c.spec->value > 0) {
+      set_timer(w, c, static_cast<std::uint32_t>(c.spec->value));
+    }
+  }
   return true;
 }
 

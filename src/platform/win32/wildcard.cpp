@@ -19,11 +19,7 @@ std::vector<std::string_view> characters(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-bool matches_wildcard(std::string_view name, std::string_view pattern) {
-  const auto n = characters(name);
-  const auto p = characters(pattern);
+bool glob(const std::vector<std::string_view>& n, const std::vector<std::string_view>& p) {
   // The classic greedy match with one back-tracking point: the last "*" seen.
   std::size_t ni = 0, pi = 0, star = std::string_view::npos, resume = 0;
   while (ni < n.size()) {
@@ -42,6 +38,20 @@ bool matches_wildcard(std::string_view name, std::string_view pattern) {
   }
   while (pi < p.size() && p[pi] == "*") ++pi;
   return pi == p.size();
+}
+
+}  // namespace
+
+bool matches_wildcard(std::string_view name, std::string_view pattern) {
+  const auto n = characters(name);
+  const auto p = characters(pattern);
+  if (glob(n, p)) return true;
+  // As the system's own search does, a pattern ending in ".*" also fits a name without
+  // an extension: "*.*" lists every entry.
+  if (p.size() >= 2 && p[p.size() - 2] == "." && p.back() == "*") {
+    return glob(n, std::vector<std::string_view>(p.begin(), p.end() - 2));
+  }
+  return false;
 }
 
 }  // namespace w32
