@@ -71,6 +71,10 @@ struct FormWindow {
     const auto found = by_name.find(name);
     return found == by_name.end() ? nullptr : &controls[found->second];
   }
+  const FormControl* control(std::string_view name) const {
+    const auto found = by_name.find(name);
+    return found == by_name.end() ? nullptr : &controls[found->second];
+  }
 };
 
 }  // namespace w32

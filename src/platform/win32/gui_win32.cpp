@@ -105,7 +105,7 @@ FormControl* GuiWin32::control(std::string_view form, std::string_view name) {
 
 const FormControl* GuiWin32::control(std::string_view form, std::string_view name) const {
   const FormWindow* w = window(form);
-  return w ? const_cast<FormWindow*>(w)->control(name) : nullptr;
+  return w ? w->control(name) : nullptr;
 }
 
 bool GuiWin32::load_window(const rt::FormSpec& form, bool modal) {
