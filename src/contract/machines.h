@@ -1,0 +1,102 @@
+// The back ends that the contract tests of each service run against: every one that
+// builds on this machine (headless and posix on Linux; headless and win32 on Windows).
+// Each service's tests are written once, over these fixtures, so that the fakes cannot
+// drift from the real systems.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runtime/gui.h"
+#include "runtime/services.h"
+#include "runtime/window.h"
+
+namespace contract {
+
+// A text that no other test process of this run uses: window titles and registry keys
+// are shared by every process on the desktop.
+std::string unique_text(std::string_view base);
+
+// A registry whose values live under a scratch key of their own; the key goes with
+// the fixture.
+class RegistryFixture {
+ public:
+  virtual ~RegistryFixture() = default;
+  virtual rt::Registry& registry() = 0;
+  virtual const std::string& root() const = 0;  // the scratch key, "\"-separated
+};
+
+// Real files under a fresh folder, removed with the fixture.
+class FilesFixture {
+ public:
+  virtual ~FilesFixture() = default;
+  virtual rt::FileSystem& files() = 0;
+  virtual const std::string& folder() const = 0;
+  // The system's own profile-string reader (GetPrivateProfileStringW), where the system
+  // has one; the INI rules are the same as its rules.
+  virtual std::optional<std::string> system_ini_read(std::string_view path, std::string_view section,
+                                                     std::string_view key) = 0;
+};
+
+// Processes, with a program that runs until it is ended.
+class ProcessesFixture {
+ public:
+  virtual ~ProcessesFixture() = default;
+  virtual rt::Processes& processes() = 0;
+  // The full path of a program of a name of its own, which runs until it is ended.
+  virtual const std::string& program() const = 0;
+  // Real processes take a moment to start and to go: a condition is tried this often,
+  // with a pause between tries.
+  virtual int tries() const = 0;
+  virtual void pause() = 0;
+};
+
+// A GUI and its desktop, and the time that drives their timers.
+class GuiFixture {
+ public:
+  virtual ~GuiFixture() = default;
+  virtual rt::Gui& gui() = 0;
+  virtual rt::Desktop& desktop() = 0;
+  // A window of another program: top-level when parent is 0, hidden either way.
+  virtual rt::WindowHandle add_foreign_window(std::string_view class_name, std::string_view title,
+                                              rt::WindowHandle parent = 0) = 0;
+  // Lets ms pass, the GUI's events (its timers among them) handled on the way.
+  virtual void run_for(std::uint32_t ms) = 0;
+};
+
+template <typename Fixture>
+struct Backend {
+  std::string name;
+  std::function<std::unique_ptr<Fixture>()> make;
+};
+
+// Test reports name a back end by its name.
+template <typename Fixture>
+void PrintTo(const Backend<Fixture>& backend, std::ostream* out) {
+  *out << backend.name;
+}
+
+// What each back end provides; the native ones are the machine's (posix or win32).
+Backend<RegistryFixture> headless_registry();
+Backend<RegistryFixture> native_registry();
+Backend<FilesFixture> native_files();
+Backend<ProcessesFixture> headless_processes();
+// program_path: a built program that waits until it is ended; it is copied under a
+// name of its own.
+Backend<ProcessesFixture> native_processes(std::string program_path);
+// The headless GUI on the virtual clock.
+Backend<GuiFixture> headless_gui();
+// The GUI that the machine's programs run on, in real time: the headless GUI on the
+// real clock on Linux, real windows on Windows.
+Backend<GuiFixture> native_gui();
+#if defined(_WIN32)
+// Real windows, for the tests that need no time to pass.
+Backend<GuiFixture> win32_gui();
+#endif
+
+}  // namespace contract

@@ -1,0 +1,65 @@
+// The headless back end's fixtures: its registry in memory, its process table, and its
+// GUI and desktop on the virtual clock.
+#include "contract/machines.h"
+#include "platform/headless/desktop_headless.h"
+#include "platform/headless/gui_headless.h"
+#include "platform/headless/scheduler.h"
+#include "platform/headless/services_headless.h"
+
+namespace contract {
+namespace {
+
+class HeadlessRegistry : public RegistryFixture {
+ public:
+  rt::Registry& registry() override { return m_registry; }
+  const std::string& root() const override { return m_root; }
+
+ private:
+  hl::RegistryHeadless m_registry;
+  std::string m_root = "Software\\TavrinContract";
+};
+
+class HeadlessProcesses : public ProcessesFixture {
+ public:
+  rt::Processes& processes() override { return m_processes; }
+  const std::string& program() const override { return m_program; }
+  int tries() const override { return 1; }
+  void pause() override {}
+
+ private:
+  hl::ProcessesHeadless m_processes;
+  std::string m_program = "C:\\Program Files\\Tavrin Contract\\contract-sleeper.exe";
+};
+
+class HeadlessGui : public GuiFixture {
+ public:
+  rt::Gui& gui() override { return m_gui; }
+  rt::Desktop& desktop() override { return m_desktop; }
+  rt::WindowHandle add_foreign_window(std::string_view class_name, std::string_view title,
+                                      rt::WindowHandle parent) override {
+    // Below its siblings, as a window that another program creates joins them.
+    return parent == 0 ? m_desktop.add_window(class_name, title) : m_desktop.add_window_last(class_name, title, parent);
+  }
+  void run_for(std::uint32_t ms) override { m_clock.advance(ms); }
+
+ private:
+  hl::VirtualClock m_clock;
+  hl::DesktopHeadless m_desktop;
+  hl::GuiHeadless m_gui{m_desktop, m_clock};
+};
+
+}  // namespace
+
+Backend<RegistryFixture> headless_registry() {
+  return {"headless", [] { return std::make_unique<HeadlessRegistry>(); }};
+}
+
+Backend<ProcessesFixture> headless_processes() {
+  return {"headless", [] { return std::make_unique<HeadlessProcesses>(); }};
+}
+
+Backend<GuiFixture> headless_gui() {
+  return {"headless", [] { return std::make_unique<HeadlessGui>(); }};
+}
+
+}  // namespace contract

@@ -1,0 +1,35 @@
+#include "platform/win32/testing_win32.h"
+
+#include <windows.h>
+
+#include "platform/win32/wide_text.h"
+
+namespace w32::testing {
+
+std::uint32_t process_id() { return GetCurrentProcessId(); }
+
+bool delete_registry_tree(std::string_view key) {
+  return RegDeleteTreeW(HKEY_CURRENT_USER, wide_from_cp936(key).c_str()) == ERROR_SUCCESS;
+}
+
+std::string system_profile_string(std::string_view path, std::string_view section, std::string_view key) {
+  const auto file = wide_path(path);
+  if (!file) return {};
+  std::wstring value(4096, L'\0');
+  const DWORD length = GetPrivateProfileStringW(wide_from_cp936(section).c_str(), wide_from_cp936(key).c_str(),
+                                                L"", value.data(), static_cast<DWORD>(value.size()),
+                                                file->c_str());
+  value.resize(length);
+  return cp936_from_wide(value);
+}
+
+bool copy_file(std::string_view from, std::string_view to) {
+  const auto source = wide_path(from), target = wide_path(to);
+  return source && target && CopyFileW(source->c_str(), target->c_str(), FALSE);
+}
+
+void sleep_ms(std::uint32_t ms) { Sleep(ms); }
+
+void wait_for_message(std::uint32_t ms) { MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT); }
+
+}  // namespace w32::testing
