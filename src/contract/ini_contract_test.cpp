@@ -56,7 +56,9 @@ TEST_P(IniContract, ReadsAsTheSystemReads) {
   }
   fixture->files().delete_file(path());
   EXPECT_EQ(rt::ini_read(fixture->files(), path(), "hk", "qd"), "");
-  if (const auto system = fixture->system_ini_read(path(), "hk", "qd")) EXPECT_EQ(*system, "");
+  if (const auto system = fixture->system_ini_read(path(), "hk", "qd")) {
+    EXPECT_EQ(*system, "");
+  }
 }
 
 TEST_P(IniContract, WhatTheSharedWriterWritesTheSystemReads) {
@@ -64,7 +66,9 @@ TEST_P(IniContract, WhatTheSharedWriterWritesTheSystemReads) {
   ASSERT_TRUE(rt::ini_write(fixture->files(), path(), "settings", "program_folder", "C:\\a b"));
   ASSERT_TRUE(rt::ini_write(fixture->files(), path(), "HK", "QD", "  1000  "));
   EXPECT_EQ(rt::ini_read(fixture->files(), path(), "hk", "qd"), "1000");
-  if (const auto system = fixture->system_ini_read(path(), "hk", "qd")) EXPECT_EQ(*system, "1000");
+  if (const auto system = fixture->system_ini_read(path(), "hk", "qd")) {
+    EXPECT_EQ(*system, "1000");
+  }
   if (const auto system = fixture->system_ini_read(path(), "settings", "program_folder")) {
     EXPECT_EQ(*system, "C:\\a b");
   }
