@@ -11,6 +11,7 @@
 #include "platform/win32/gui_win32.h"
 #include "platform/win32/tray_win32.h"
 #include "runtime/services.h"
+#include "runtime/system_text.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ class Win32Machine {
   std::unique_ptr<rt::Network> m_network;
   std::unique_ptr<rt::Crypto> m_crypto;
   std::unique_ptr<rt::ObjectFactory> m_objects;
+  std::unique_ptr<rt::SystemText> m_system_text;
   std::unique_ptr<rt::Services> m_services;
 };
 

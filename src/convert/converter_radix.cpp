@@ -90,14 +90,24 @@ std::int32_t Converter::radix_text_to_int(std::string_view text, std::int32_t ra
 }
 
 std::string Converter::hex_text_to_decimal_text(std::string_view text) const {
-  // A byte that is no digit counts -2, so the value may go below zero; it is carried in
-  // 128 bits and must end within the 64-bit long integer.
-  __int128 v = 0;
+  // A byte that is no digit counts -2, so the value may go below zero, and every step
+  // v * 16 + d must stay within the 64-bit long integer. The step is taken as
+  // (v -+ 1) * 16 + (+-16 + d), so that a product just past the range that the digit
+  // brings back into it (2^63 - 2) is still exact without a wider integer, which the
+  // 32-bit Windows build does not have.
+  std::int64_t v = 0;
   for (char c : rt::ascii_upper(text)) {
-    v = v * 16 + detail::hex_place(c);
-    if (v > INT64_MAX || v < INT64_MIN) return {};
+    const std::int64_t d = detail::hex_place(c);
+    const std::int64_t toward_zero = v > 0 ? v - 1 : (v < 0 ? v + 1 : 0);
+    const std::int64_t rest = (v > 0 ? 16 : (v < 0 ? -16 : 0)) + d;
+    std::int64_t next = 0;
+    if (__builtin_mul_overflow(toward_zero, std::int64_t{16}, &next) ||
+        __builtin_add_overflow(next, rest, &next)) {
+      return {};
+    }
+    v = next;
   }
-  return rt::int_text(static_cast<std::int64_t>(v));
+  return rt::int_text(v);
 }
 
 std::string Converter::int_to_hex_text(std::int64_t value, bool dump) const {

@@ -96,6 +96,9 @@ TEST_F(RadixTest, HexTextToDecimalTextStaysWithin64Bits) {
       {"GG", "-34"},
       {"7FFFFFFFFFFFFFFF", "9223372036854775807"},
       {"8000000000000000", ""},
+      // 2^63 on the way, brought back into range by the last byte's -2.
+      {"800000000000000G", "9223372036854775806"},
+      {"-800000000000000", "-1729382256910270464"},  // (-2 * 16 + 8) * 16^14
       {"FFFFFFFFFFFFFFFF", ""},
       {"00000000000000007FFFFFFFFFFFFFFF", "9223372036854775807"},
   };
