@@ -4,9 +4,9 @@
 
 namespace tav {
 
-Converter::Converter(const Md5Digest& md5_digest, rt::SystemText& system_text,
+Converter::Converter(const Md5Digest* md5_digest, rt::SystemText& system_text,
                      std::function<void()> process_events)
-    : m_md5_digest(&md5_digest),
+    : m_md5_digest(md5_digest),
       m_system_text(&system_text),
       m_process_events(std::move(process_events)) {}
 

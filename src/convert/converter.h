@@ -61,7 +61,7 @@ class Converter {
   // functions serve the code-page and script conversions; process_events, when given,
   // lets the runtime handle pending window events and is called by base64_decode once
   // per group of four characters. All three must outlive the converter.
-  Converter(const Md5Digest& md5_digest, rt::SystemText& system_text,
+  Converter(const Md5Digest* md5_digest, rt::SystemText& system_text,
             std::function<void()> process_events = {});
 
   // Byte and text encodings. Hexadecimal digits written here are upper case.

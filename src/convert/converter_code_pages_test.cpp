@@ -99,6 +99,7 @@ TEST_F(CodePagesTest, SingleBytesRoundTrip) {
 }
 
 TEST_F(CodePagesTest, MapsScriptBothWays) {
+  if (rt::native_system_is_wine()) GTEST_SKIP() << "Wine does not map Chinese script";
   const struct {
     const char* simplified;
     const char* traditional;
@@ -117,6 +118,7 @@ TEST_F(CodePagesTest, MapsScriptBothWays) {
 // characters, characters that both scripts share and bytes that form no character
 // come back as they were.
 TEST_F(CodePagesTest, ScriptMappingKeepsLengthAndLeavesTheRest) {
+  if (rt::native_system_is_wine()) GTEST_SKIP() << "Wine does not map Chinese script";
   for (const std::string text : {"", "plain text 123", "中文", "\x81", "a\x81", "\x81\x20z"}) {
     EXPECT_EQ(converter.simplified_to_traditional(text), text) << text;
     EXPECT_EQ(converter.traditional_to_simplified(text), text) << text;

@@ -15,8 +15,13 @@ namespace tav {
 struct LibraryObjects {
   // process_events lets the runtime handle pending window events (the GUI's
   // process_events); system_text must outlive the objects.
+  // The converter is given the digest object's address before that object is made;
+  // GCC cannot see that only the address is kept and warns of an uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   explicit LibraryObjects(rt::SystemText& system_text, std::function<void()> process_events = {})
-      : converter(md5_digest, system_text, std::move(process_events)) {}
+      : converter(&md5_digest, system_text, std::move(process_events)) {}
+#pragma GCC diagnostic pop
   LibraryObjects(const LibraryObjects&) = delete;
   LibraryObjects& operator=(const LibraryObjects&) = delete;
 

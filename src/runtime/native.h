@@ -26,6 +26,11 @@ std::unique_ptr<ObjectFactory> make_native_objects();
 // with code page 936 standing for the ANSI code page.
 std::unique_ptr<SystemText> make_native_system_text();
 
+// Whether the program runs on Wine rather than on Windows itself: tests of what Wine
+// leaves unimplemented (the Chinese script mapping) skip themselves there. Always false
+// on Linux.
+bool native_system_is_wine();
+
 // Folder of the running executable, code page 936, without a trailing separator.
 std::string executable_folder();
 // A new empty folder under the machine's temporary folder (code page 936 path).

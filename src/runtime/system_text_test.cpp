@@ -59,6 +59,7 @@ TEST_F(SystemTextTest, TheAnsiCodePageIs936) {
 }
 
 TEST_F(SystemTextTest, MapsScriptInPlaceOfTheSameLength) {
+  if (rt::native_system_is_wine()) GTEST_SKIP() << "Wine does not map Chinese script";
   const std::string text = "国A";
   EXPECT_EQ(m_text->lc_map_string(kLocaleChinesePrc, kMapTraditionalChinese, text, {}), 3);
   std::string out(3, ' ');

@@ -284,8 +284,13 @@ RangeDownloader::Block RangeDownloader::take_partial_block(std::int32_t& start, 
 
 void RangeDownloader::report_progress(std::int32_t percent, std::uint64_t t0) {
   const std::uint64_t elapsed = m_clock->milliseconds() - t0;
+  // KB per second as block / 1.024 / elapsed, worked out exactly in integers: in floating
+  // point 1.024 has no exact form, and the 32-bit build's extended precision would then
+  // turn a block of exactly 20 KB per second into 19.
   const std::int32_t speed =
-      elapsed == 0 ? 0 : static_cast<std::int32_t>(m_block_size / 1.024 / static_cast<double>(elapsed));
+      elapsed == 0 || m_block_size <= 0 ? 0
+                   : static_cast<std::int32_t>(static_cast<std::uint64_t>(m_block_size) * 1000u /
+                                               (1024u * elapsed));
   if (m_progress_callback) m_progress_callback(m_target_path, m_total_size, speed, percent);
 }
 

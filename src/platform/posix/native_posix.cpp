@@ -29,6 +29,8 @@ std::unique_ptr<Registry> make_native_registry(std::string_view store_path) {
   return std::make_unique<px::RegistryPosix>(std::string(store_path));
 }
 
+bool native_system_is_wine() { return false; }
+
 std::string executable_folder() {
   std::string target(256, '\0');
   for (;;) {

@@ -27,6 +27,12 @@ std::unique_ptr<ObjectFactory> make_native_objects() {
   return std::make_unique<w32::ObjectFactoryWin32>();
 }
 
+bool native_system_is_wine() {
+  // Wine's ntdll exports its version; Windows' does not.
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::string executable_folder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
