@@ -11,18 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/monotonic_posix.h"
 #include "runtime/text.h"
 
 namespace px {
 namespace {
-
-// Milliseconds on the monotonic clock. <chrono> is kept out: with code page 936 as the
-// execution character set its unit suffixes do not compile.
-std::int64_t now_ms() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // The time limits that the Windows object keeps by default: 60 s to connect, and 30 s in
 // which some data must arrive. Without them a silent server would hold a synchronous send
@@ -272,10 +265,10 @@ int HttpRequestPosix::ready_state() {
 }
 
 bool HttpRequestPosix::wait_for_response(std::int64_t timeout_ms) {
-  const std::int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
+  const std::int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
   pump(0);
   while (m_in_flight) {
-    const std::int64_t left = deadline < 0 ? 1000 : deadline - now_ms();
+    const std::int64_t left = deadline < 0 ? 1000 : deadline - monotonic_ms();
     if (left <= 0) break;
     pump(static_cast<int>(std::min<std::int64_t>(left, 1000)));
   }

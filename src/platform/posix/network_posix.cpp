@@ -19,19 +19,13 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/posix/monotonic_posix.h"
+
 namespace px {
 namespace {
 
-// Milliseconds on the monotonic clock. <chrono> is kept out: with code page 936 as the
-// execution character set its unit suffixes do not compile.
-std::int64_t now_ms() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 int remaining_ms(std::int64_t deadline) {
-  return static_cast<int>(std::max<std::int64_t>(0, deadline - now_ms()));
+  return static_cast<int>(std::max<std::int64_t>(0, deadline - monotonic_ms()));
 }
 
 // Waits for the descriptor's events until the deadline; true when they came.
@@ -125,11 +119,11 @@ bool connects(const Address& address, std::int64_t deadline) {
 
 int NetworkPosix::probe(std::string_view host, int wait_ms) {
   if (host.empty() || host.find('\0') != std::string_view::npos) return -1;
-  const std::int64_t deadline = now_ms() + std::max(0, wait_ms);
+  const std::int64_t deadline = monotonic_ms() + std::max(0, wait_ms);
   for (const Address& address : resolve(std::string(host), m_port, deadline)) {
-    if (now_ms() >= deadline) break;
-    const std::int64_t start = now_ms();
-    if (connects(address, deadline)) return static_cast<int>(now_ms() - start);
+    if (monotonic_ms() >= deadline) break;
+    const std::int64_t start = monotonic_ms();
+    if (connects(address, deadline)) return static_cast<int>(monotonic_ms() - start);
   }
   return -1;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/posix/code_page_posix.h"
+#include "platform/posix/monotonic_posix.h"
 #include "runtime/native.h"
 #include "runtime/text.h"
 
@@ -182,17 +183,11 @@ bool end_process(const Record& record, std::vector<int>& ending) {
   return true;
 }
 
-long monotonic_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
-
 // A process descriptor becomes readable when its process has ended.
 void wait_for_ends(const std::vector<int>& ending) {
   std::vector<pollfd> waiting;
   for (int fd : ending) waiting.push_back(pollfd{fd, POLLIN, 0});
-  const long deadline = monotonic_ms() + kEndWaitMs;
+  const std::int64_t deadline = monotonic_ms() + kEndWaitMs;
   while (!waiting.empty()) {
     const long left = deadline - monotonic_ms();
     if (left <= 0) break;
