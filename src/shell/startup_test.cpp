@@ -43,6 +43,9 @@ TEST_F(StartupTest, SecondInstanceRestoresTheFirstAndTouchesNothing) {
   EXPECT_EQ(world.registry.journal().size(), registry_writes);
   EXPECT_TRUE(world.tray.calls().empty());
   EXPECT_TRUE(world.gui.message_boxes().empty());
+  for (const char* timer : {mw::kPageScanTimer, mw::kWatchdogKeeperTimer, mw::kNetworkStatusTimer,
+                            mw::kSpareTimer, mw::kManagementTimeoutTimer})
+    EXPECT_EQ(period(world, timer), 0) << timer;
   EXPECT_EQ(world.gui.run_message_loop(), 0);
 }
 
