@@ -58,7 +58,8 @@ std::optional<DISPID> member_id(IDispatch* dispatch, std::string_view member) {
   return id;
 }
 
-// One Invoke; the answer is empty when the object failed or raised an exception.
+// One Invoke; false when the object failed or raised an exception, and then result is
+// left as it was.
 bool invoke(IDispatch* dispatch, DISPID id, WORD flags, const std::vector<rt::Variant>& args,
             rt::Variant* result) {
   Arguments arguments(args);

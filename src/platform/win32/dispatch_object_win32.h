@@ -15,8 +15,8 @@ class DispatchObject : public rt::ObjectImpl {
  public:
   explicit DispatchObject(ComPtr<IDispatch> dispatch) : m_dispatch(std::move(dispatch)) {}
 
-  // A read, with arguments for indexed properties; it is also a call without a result's
-  // use, so that "item" answers both ways, as late binding asks for it.
+  // A read, with arguments for indexed properties. It goes as a property read and a
+  // method call at once, as late binding sends it, so that "item" answers either way.
   rt::Variant get(std::string_view member, const std::vector<rt::Variant>& args) override;
   bool put(std::string_view member, const rt::Variant& value) override;
   rt::Variant call(std::string_view member, const std::vector<rt::Variant>& args) override;

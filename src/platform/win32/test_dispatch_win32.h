@@ -99,7 +99,7 @@ class TestDispatch final : public IDispatch {
     return DISP_E_UNKNOWNNAME;
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO*, UINT*) override {
+                                   VARIANT* result, EXCEPINFO* exception, UINT*) override {
     m_last_flags = flags;
     m_last_named = params != nullptr && params->cNamedArgs > 0 ? params->rgdispidNamedArgs[0] : 0;
     for (const Member& m : m_members) {
@@ -108,7 +108,14 @@ class TestDispatch final : public IDispatch {
       if (params != nullptr) {
         for (UINT i = params->cArgs; i > 0; --i) args.push_back(&params->rgvarg[i - 1]);
       }
-      return m.handler(flags, args, result);
+      const HRESULT hr = m.handler(flags, args, result);
+      // An exception comes with texts for the caller to free, as a script's error does.
+      if (hr == DISP_E_EXCEPTION && exception != nullptr) {
+        exception->bstrSource = SysAllocString(L"TestDispatch");
+        exception->bstrDescription = SysAllocString(L"对象出错");
+        exception->scode = E_FAIL;
+      }
+      return hr;
     }
     return DISP_E_MEMBERNOTFOUND;
   }
