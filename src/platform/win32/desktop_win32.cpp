@@ -1,9 +1,13 @@
 #include "platform/win32/desktop_win32.h"
 
 #include <windows.h>
+#include <oleacc.h>
 
+#include <cstring>
 #include <set>
 
+#include "platform/win32/com_ptr_win32.h"
+#include "platform/win32/dispatch_object_win32.h"
 #include "platform/win32/procedure_chain_win32.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_handle_win32.h"
@@ -77,7 +81,20 @@ rt::SendResult DesktopWin32::send_message_timeout(rt::WindowHandle window, std::
   return {true, static_cast<std::intptr_t>(answer)};
 }
 
-rt::Object DesktopWin32::object_from_lresult(std::intptr_t, const std::uint8_t (&)[16]) { return {}; }
+rt::Object DesktopWin32::object_from_lresult(std::intptr_t lresult, const std::uint8_t (&iid)[16]) {
+  static_assert(sizeof(IID) == 16, "an interface id is the 16 bytes the core gives");
+  // No answer stands for no document; it is never an object reference.
+  if (lresult == 0) return {};
+  IID wanted;
+  std::memcpy(&wanted, iid, sizeof wanted);
+  ComPtr<IUnknown> document;
+  if (FAILED(ObjectFromLresult(static_cast<LRESULT>(lresult), wanted, 0, reinterpret_cast<void**>(document.put())))) {
+    return {};
+  }
+  // The document is reached late-bound: through the IDispatch that every page document,
+  // and the proxy of one in another process, also answers.
+  return object_from_dispatch(document.query<IDispatch>(IID_IDispatch));
+}
 
 rt::ProcedureRef DesktopWin32::set_window_procedure(rt::WindowHandle window,
                                                     rt::WindowProcedure procedure) {

@@ -28,8 +28,8 @@ class DesktopWin32 : public rt::Desktop {
   rt::SendResult send_message_timeout(rt::WindowHandle window, std::uint32_t message,
                                       std::uintptr_t wparam, std::intptr_t lparam,
                                       std::uint32_t flags, std::uint32_t timeout_ms) override;
-  // The page document needs the browser's COM objects, which another part of the back
-  // end builds; until then the answer is always empty.
+  // The document that ObjectFromLresult gives for the answer, over its IDispatch; the
+  // calling thread must have entered COM. Empty for 0 and on any failure.
   rt::Object object_from_lresult(std::intptr_t lresult, const std::uint8_t (&iid)[16]) override;
   rt::ProcedureRef set_window_procedure(rt::WindowHandle window, rt::WindowProcedure procedure) override;
   bool restore_window_procedure(rt::WindowHandle window, rt::ProcedureRef procedure) override;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
+#include <cstring>
 #include <set>
 
+#include "platform/win32/com_apartment_win32.h"
+#include "platform/win32/test_dispatch_win32.h"
 #include "platform/win32/window_handle_win32.h"
 
 namespace w32 {
@@ -95,6 +100,35 @@ TEST(DesktopWin32, RestoringTheWindowsOwnProcedureEmptiesTheChain) {
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(desktop.restore_window_procedure(window, 999999));
   desktop.destroy_window_for_testing(window);
+}
+
+IID html_document_iid() {
+  IID iid;
+  std::memcpy(&iid, rt::kIidHtmlDocument, sizeof iid);
+  return iid;
+}
+
+TEST(DesktopWin32, TheAnswerOfADocumentWindowBecomesItsDocument) {
+  ComApartment com;
+  DesktopWin32 desktop;
+  auto document = testing::TestDispatch::make({html_document_iid()});
+  document->add_text(L"title", L"页面");
+  // What a document window answers: the document marshalled for the interface.
+  const LRESULT answer = LresultFromObject(html_document_iid(), 0, document.get());
+  ASSERT_GT(answer, 0);
+  rt::Object page = desktop.object_from_lresult(answer, rt::kIidHtmlDocument);
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page.get("TITLE").to_text(), "页面");
+  page.release();
+  EXPECT_EQ(document->references(), 1u);
+}
+
+TEST(DesktopWin32, NoOrAForeignAnswerGivesNoDocument) {
+  ComApartment com;
+  DesktopWin32 desktop;
+  EXPECT_TRUE(desktop.object_from_lresult(0, rt::kIidHtmlDocument).empty());
+  EXPECT_TRUE(desktop.object_from_lresult(5, rt::kIidHtmlDocument).empty());
+  EXPECT_TRUE(desktop.object_from_lresult(-1, rt::kIidHtmlDocument).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// COM objects by ProgID. The request object and the script control are built on COM by
-// another part of the back end; until then every ProgID gives an empty object, on which
-// reads give empty values and calls do nothing.
+// COM objects by ProgID: the class the ProgID names, created in or out of process and
+// reached late-bound over its IDispatch. A ProgID that is not registered, or a class
+// that cannot be created, gives an empty object, on which reads give empty values and
+// calls do nothing. The calling thread must have entered COM.
 #pragma once
 
 #include "runtime/services.h"
@@ -9,7 +10,7 @@ namespace w32 {
 
 class ObjectFactoryWin32 : public rt::ObjectFactory {
  public:
-  rt::Object create(std::string_view) override { return {}; }
+  rt::Object create(std::string_view prog_id) override;
 };
 
 }  // namespace w32

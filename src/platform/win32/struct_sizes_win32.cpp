@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <tlhelp32.h>
+#include <oaidl.h>
 
 #if defined(__i386__) || defined(_M_IX86)
 // Files and processes.
@@ -44,4 +45,10 @@ static_assert(sizeof(LVITEMW) == 60);
 static_assert(sizeof(LVCOLUMNW) == 44);
 static_assert(sizeof(TCITEMW) == 28);
 static_assert(sizeof(OPENFILENAMEW) == 88);
+// Late-bound calls.
+static_assert(sizeof(VARIANT) == 16);
+static_assert(sizeof(DISPPARAMS) == 16);
+static_assert(sizeof(EXCEPINFO) == 32);
+static_assert(sizeof(SAFEARRAY) == 24);
+static_assert(sizeof(IID) == 16);
 #endif

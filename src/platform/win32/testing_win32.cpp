@@ -32,4 +32,21 @@ void sleep_ms(std::uint32_t ms) { Sleep(ms); }
 
 void wait_for_message(std::uint32_t ms) { MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT); }
 
+ChildProcess::ChildProcess(std::string_view path, std::string_view arguments) {
+  std::wstring command = L"\"" + wide_from_cp936(path) + L"\" " + wide_from_cp936(arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return;
+  CloseHandle(info.hThread);
+  m_process = info.hProcess;
+}
+
+ChildProcess::~ChildProcess() {
+  if (m_process == nullptr) return;
+  TerminateProcess(m_process, 0);
+  WaitForSingleObject(m_process, 5000);
+  CloseHandle(m_process);
+}
+
 }  // namespace w32::testing

@@ -22,4 +22,18 @@ void sleep_ms(std::uint32_t ms);
 // Waits up to ms for a message to arrive in the thread's queue.
 void wait_for_message(std::uint32_t ms);
 
+// A program a test starts with a command line (the program's quoted path is put in
+// front); ended, if it still runs, when the object goes.
+class ChildProcess {
+ public:
+  ChildProcess(std::string_view path, std::string_view arguments);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  bool started() const { return m_process != nullptr; }
+
+ private:
+  void* m_process = nullptr;
+};
+
 }  // namespace w32::testing

@@ -1,0 +1,105 @@
+// The page scan against a page document in another process, reached as a browser's is:
+// the registered message to the document window, ObjectFromLresult on the answer, then
+// late-bound calls through COM's proxies. The stand-in browser is a program of its own,
+// so these tests start processes and wait for their windows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "browser/page_document.h"
+#include "forms/forms.h"
+#include "monitor/page_scan.h"
+#include "platform/headless/world.h"
+#include "platform/win32/com_apartment_win32.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/testing_win32.h"
+#include "shell/app.h"
+
+namespace w32 {
+namespace {
+
+// One stand-in browser showing a page, until the object goes.
+class PageServer {
+ public:
+  PageServer(rt::Desktop& desktop, std::string_view name, std::string_view markup, std::string_view address)
+      : m_title("页面 " + std::string(name) + " " + std::to_string(testing::process_id())),
+        m_process(TAVRIN_PAGE_SERVER, "\"" + m_title + "\" \"" + std::string(markup) + "\" \"" +
+                                          std::string(address) + "\"") {
+    // The program needs a moment to start under a fresh process and show its frame.
+    for (int waited = 0; m_process.started() && waited < 20000 && m_frame == 0; waited += 50) {
+      m_frame = desktop.find_window(std::string_view("IEFrame"), std::string_view(m_title));
+      if (m_frame == 0) testing::sleep_ms(50);
+    }
+  }
+  rt::WindowHandle frame() const { return m_frame; }
+
+ private:
+  std::string m_title;
+  testing::ChildProcess m_process;
+  rt::WindowHandle m_frame = 0;
+};
+
+TEST(PageServerTest, ADocumentInAnotherProcessIsReadAndRewritten) {
+  ComApartment com;
+  DesktopWin32 desktop;
+  const std::string markup = "<html><body>一个坏词 here</body></html>";
+  const std::string address = "http://page.example/路径?a=1";
+  PageServer server(desktop, "attach", markup, address);
+  ASSERT_NE(server.frame(), 0u);
+
+  tav::PageDocument page(desktop);
+  ASSERT_TRUE(page.attach(std::nullopt, server.frame()));
+  EXPECT_EQ(page.read_property("outerHTML"), markup);
+  // The location is an object; its text is its default value.
+  EXPECT_EQ(page.read_property("location"), address);
+  EXPECT_EQ(page.read_property("missing"), "");
+
+  const std::string blocked = "<html><body>已拦截：" + address + "</body></html>";
+  page.write_page(blocked);
+  EXPECT_EQ(page.read_property("outerHTML"), blocked);
+  EXPECT_EQ(page.document().get("rewrites").to_int(), 1);
+
+  // A frame without a document window gives nothing, and no wait.
+  const rt::WindowHandle empty_frame = desktop.create_window_for_testing("IEFrame", "no page");
+  EXPECT_FALSE(page.attach(std::nullopt, empty_frame));
+  desktop.destroy_window_for_testing(empty_frame);
+}
+
+TEST(PageServerTest, TheScanBlocksTheMatchingBrowserPageOnly) {
+  ComApartment com;
+  hl::World world;
+  DesktopWin32 desktop;
+  rt::Services services{world.gui,      desktop,     *world.files, world.registry,
+                        world.processes, world.shell, world.network, world.clock,
+                        *world.crypto,  world.tray,  world.objects, *world.system_text,
+                        world.services.settings};
+  tav::App app(services);
+  world.gui.load_window(forms::main_window(), false);
+  // A keyword of this process alone, so that browsers that other tests show at the same
+  // time never match.
+  const std::string keyword = "坏词" + std::to_string(testing::process_id());
+  world.gui.set_text(forms::kMainWindow, forms::mw::kKeywordBox, "\r\n" + keyword);
+  world.gui.set_text(forms::kMainWindow, forms::mw::kBlockLogBox, "");
+  const std::string bad_address = "http://bad.example/" + keyword;
+  const std::string clean_markup = "<html><body>nothing to see</body></html>";
+  PageServer bad(desktop, "bad", "<html><body>fine</body></html>", bad_address);
+  PageServer clean(desktop, "clean", clean_markup, "http://clean.example/");
+  ASSERT_NE(bad.frame(), 0u);
+  ASSERT_NE(clean.frame(), 0u);
+
+  tav::scan_browser_pages(app);
+
+  tav::PageDocument bad_page(desktop), clean_page(desktop);
+  ASSERT_TRUE(bad_page.attach(std::nullopt, bad.frame()));
+  ASSERT_TRUE(clean_page.attach(std::nullopt, clean.frame()));
+  EXPECT_EQ(bad_page.read_property("outerHTML"), tav::block_page(services.settings, bad_address));
+  EXPECT_EQ(clean_page.read_property("outerHTML"), clean_markup);
+  EXPECT_EQ(clean_page.document().get("rewrites").to_int(), 0);
+  const std::string log = world.gui.text(forms::kMainWindow, forms::mw::kBlockLogBox);
+  EXPECT_NE(log.find(bad_address), std::string::npos);
+  EXPECT_EQ(log.find("clean.example"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace w32
