@@ -50,4 +50,22 @@ TEST(FormBindings, EveryWatchdogBindingNamesARegisteredHandler) {
   EXPECT_EQ(unregistered(forms::watchdog_window(), app.handlers), std::vector<std::string>{});
 }
 
+// MainWindow's timers drive all periodic work: each tick runs the handler of its name,
+// and the spare timer and the two timers without code run none.
+TEST(FormBindings, MainWindowTimersTickTheirHandlers) {
+  const std::pair<std::string_view, std::string_view> kTicks[] = {
+      {"时钟1", "scan_browser_pages"},   {"时钟2", "keep_watchdog_running"},
+      {"时钟3", "end_management_state"}, {"时钟5", "tick_network_status"},
+      {"时钟111", ""},                   {"时钟4", ""},
+      {"时钟1111", ""},
+  };
+  for (const auto& [timer, handler] : kTicks) {
+    std::string_view bound;
+    for (const rt::EventBinding& e : forms::main_window().events) {
+      if (e.control == timer && e.event == rt::Event::Tick) bound = e.handler;
+    }
+    EXPECT_EQ(bound, handler) << timer;
+  }
+}
+
 }  // namespace
