@@ -130,7 +130,7 @@ constexpr EventBinding kEvents[] = {
     {"时钟1", Event::Tick, "scan_browser_pages"},
     {"时钟2", Event::Tick, "keep_watchdog_running"},
     {"时钟3", Event::Tick, "end_management_state"},
-    {"时钟5", Event::Tick, "refresh_network_status"},
+    {"时钟5", Event::Tick, "tick_network_status"},
 };
 
 constexpr rt::FormSpec kForm{
