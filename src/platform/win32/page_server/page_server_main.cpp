@@ -122,15 +122,18 @@ int main() {
   }
   // The document window sits below a view window, as in a browser, so that the scan has
   // to search the frame's tree for it.
-  HWND frame = CreateWindowExW(0, L"IEFrame", argv[1], WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
+  // The frame takes its title only once its document window exists, just before the
+  // message loop: a test that finds the frame by its title finds a browser that answers.
+  HWND frame = CreateWindowExW(0, L"IEFrame", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   HWND view = CreateWindowExW(0, L"Shell DocObject View", L"", WS_CHILD, 0, 0, 200, 200, frame, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   HWND server = CreateWindowExW(0, L"Internet Explorer_Server", L"", WS_CHILD, 0, 0, 200, 200, view, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-  LocalFree(argv);
   if (frame == nullptr || view == nullptr || server == nullptr) return 4;
   SetTimer(frame, 1, 60000, nullptr);
+  SetWindowTextW(frame, argv[1]);
+  LocalFree(argv);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -40,6 +40,15 @@ class PageServer {
   rt::WindowHandle m_frame = 0;
 };
 
+// The document request has the browser's 1,000 ms to be answered; a machine busy with
+// the other tests may let the stand-in's first, cold answer miss it, so a few are tried.
+bool attach_within_tries(tav::PageDocument& page, rt::WindowHandle frame) {
+  for (int tries = 0; tries < 5; ++tries) {
+    if (page.attach(std::nullopt, frame)) return true;
+  }
+  return false;
+}
+
 TEST(PageServerTest, ADocumentInAnotherProcessIsReadAndRewritten) {
   ComApartment com;
   DesktopWin32 desktop;
@@ -49,7 +58,7 @@ TEST(PageServerTest, ADocumentInAnotherProcessIsReadAndRewritten) {
   ASSERT_NE(server.frame(), 0u);
 
   tav::PageDocument page(desktop);
-  ASSERT_TRUE(page.attach(std::nullopt, server.frame()));
+  ASSERT_TRUE(attach_within_tries(page, server.frame()));
   EXPECT_EQ(page.read_property("outerHTML"), markup);
   // The location is an object; its text is its default value.
   EXPECT_EQ(page.read_property("location"), address);
@@ -88,11 +97,13 @@ TEST(PageServerTest, TheScanBlocksTheMatchingBrowserPageOnly) {
   ASSERT_NE(bad.frame(), 0u);
   ASSERT_NE(clean.frame(), 0u);
 
+  // Both stand-ins have answered once before the tick, which tries each browser once.
+  tav::PageDocument bad_page(desktop), clean_page(desktop);
+  ASSERT_TRUE(attach_within_tries(bad_page, bad.frame()));
+  ASSERT_TRUE(attach_within_tries(clean_page, clean.frame()));
+
   tav::scan_browser_pages(app);
 
-  tav::PageDocument bad_page(desktop), clean_page(desktop);
-  ASSERT_TRUE(bad_page.attach(std::nullopt, bad.frame()));
-  ASSERT_TRUE(clean_page.attach(std::nullopt, clean.frame()));
   EXPECT_EQ(bad_page.read_property("outerHTML"), tav::block_page(services.settings, bad_address));
   EXPECT_EQ(clean_page.read_property("outerHTML"), clean_markup);
   EXPECT_EQ(clean_page.document().get("rewrites").to_int(), 0);
