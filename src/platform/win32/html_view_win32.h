@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace w32 {
@@ -20,6 +21,10 @@ bool hosts_browser(HWND view);
 // Sends the browser hosted by view to address (code page 936); false when view hosts no
 // browser or the browser refused the address. The page loads on its own afterwards.
 bool navigate_html_view(HWND view, std::string_view address);
+
+// The address the browser hosted by view reports as its location (empty when it hosts
+// none), to check that the address set is the one it was given.
+std::wstring browser_location_for_testing(HWND view);
 
 // While disabled, create_html_view answers nullptr as on a machine without the host, so
 // that tests on machines with it still reach the placeholder.

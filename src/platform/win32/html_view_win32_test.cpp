@@ -11,7 +11,9 @@
 
 #include "platform/win32/com_apartment_win32.h"
 #include "platform/win32/gui_win32.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/window_handle_win32.h"
+#include "runtime/native.h"
 
 namespace w32 {
 namespace {
@@ -69,12 +71,31 @@ TEST_P(HtmlViewWin32Test, HasAWindowAndReadsBackTheLastAddress) {
   EXPECT_EQ(gui().get(kForm.key, "view", Prop::HtmlAddress).to_text(), "");
   // A view that hosts a browser is the host's window; any other is the placeholder.
   EXPECT_EQ(class_of(view) == L"AtlAxWin", hosts_browser(view));
+  // Wine's browser object is its own and is created without a page engine, so there a
+  // placeholder would mean that hosting itself broke.
+  if (rt::native_system_is_wine()) {
+    EXPECT_TRUE(hosts_browser(view));
+  }
   expect_navigates(gui(), "view");
   // A hidden view navigates just the same: the program sends reports through one.
   EXPECT_FALSE(IsWindowVisible(hwnd("hidden")));
   expect_navigates(gui(), "hidden");
   // The text of the host's window names what it hosts; the program's text is its own.
   EXPECT_EQ(gui().get(kForm.key, "view", Prop::Text).to_text(), "");
+}
+
+// Where a browser is hosted, it is given each address in turn, converted from code page
+// 936; the location changes once the messages of the navigation have run.
+TEST_P(HtmlViewWin32Test, AHostedBrowserIsSentToEachAddress) {
+  ASSERT_TRUE(gui().load_window(kForm, false));
+  const HWND view = hwnd("view");
+  if (!hosts_browser(view)) GTEST_SKIP() << "no browser is hosted on this machine";
+  for (const char* address : {"about:blank#超文本", "about:blank#第二页"}) {
+    gui().set(kForm.key, "view", Prop::HtmlAddress, rt::Variant(std::string(address)));
+    const std::wstring expected = wide_from_cp936(address);
+    for (int i = 0; i < 200 && browser_location_for_testing(view) != expected; ++i) gui().process_events();
+    EXPECT_TRUE(browser_location_for_testing(view) == expected) << address;
+  }
 }
 
 TEST_P(HtmlViewWin32Test, ClosingTheWindowWhileAPageLoadsLeavesNothingBehind) {
