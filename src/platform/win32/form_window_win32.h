@@ -44,7 +44,8 @@ struct FormControl {
   rt::Bytes picture;
   UniqueGdiObject bitmap;
   SIZE bitmap_size{};
-  std::string html_address;
+  std::string html_address;  // the last address set, whether or not a browser shows it
+  bool hosts_browser = false;  // a hypertext view whose window hosts a real browser
   int chart_bar = 0;
   std::map<int, ChartBar> chart_bars;
   std::map<int, HTREEITEM> tree_items;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/gui_win32.h"
+#include "platform/win32/html_view_win32.h"
 #include "platform/win32/wide_text.h"
 #include "runtime/text.h"
 
@@ -205,10 +206,18 @@ void GuiWin32::build_control(FormWindow& w, FormControl& c) {
   if (c.spec->kind == ControlKind::RadioButton && starts_radio_group(w, c)) style |= WS_GROUP | WS_TABSTOP;
   // A drop-down list needs room below the box for its list.
   const int height = c.spec->kind == ControlKind::ComboBox ? c.height + 200 : c.height;
-  c.hwnd = CreateWindowExW(cls.ex_style, cls.name, wide_from_cp936(c.spec->caption).c_str(), style, 0, 0,
-                           c.width, height, w.hwnd,
-                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFirstControlId + c.index)),
-                           GetModuleHandleW(nullptr), nullptr);
+  const HMENU id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFirstControlId + c.index));
+  // A hypertext view is a hosted browser where the system provides one, and the plain
+  // placeholder of its class otherwise.
+  if (c.spec->kind == ControlKind::HtmlView) {
+    c.hwnd = create_html_view(w.hwnd, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (style & WS_DISABLED),
+                              c.width, height, id);
+    c.hosts_browser = c.hwnd != nullptr;
+  }
+  if (!c.hwnd) {
+    c.hwnd = CreateWindowExW(cls.ex_style, cls.name, wide_from_cp936(c.spec->caption).c_str(), style, 0, 0,
+                             c.width, height, w.hwnd, id, GetModuleHandleW(nullptr), nullptr);
+  }
   if (!c.hwnd) return;
   SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   SetWindowSubclass(c.hwnd, &GuiWin32::control_procedure, 1, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/gui_win32.h"
+#include "platform/win32/html_view_win32.h"
 #include "platform/win32/picture_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -172,7 +173,8 @@ rt::Variant GuiWin32::get_control(const FormWindow&, const FormControl& c, Prop 
   const ControlKind kind = c.spec->kind;
   switch (p) {
     case Prop::Text:
-      if (!c.hwnd) return c.text;
+      // A browser's host window holds the name of what it hosts as its text.
+      if (!c.hwnd || c.hosts_browser) return c.text;
       if (kind == ControlKind::ComboBox) {
         const int index = selection(c);
         return index < 0 ? std::string() : combo_item(c.hwnd, index);
@@ -227,7 +229,7 @@ void GuiWin32::set_control(FormWindow& w, FormControl& c, Prop p, const rt::Vari
   switch (p) {
     case Prop::Text:
       c.text = v.to_text();
-      if (c.hwnd) {
+      if (c.hwnd && !c.hosts_browser) {
         if (c.spec->kind == ControlKind::TransparentLabel) invalidate_under(c.hwnd);
         SetWindowTextW(c.hwnd, wide_from_cp936(c.text).c_str());
       }
@@ -263,7 +265,10 @@ void GuiWin32::set_control(FormWindow& w, FormControl& c, Prop p, const rt::Vari
       set_selection(w, c, v.to_int());
       break;
     case Prop::HtmlAddress:
+      // The address reads back as set even when no browser could take it, so that the
+      // program behaves the same with and without the system's browser engine.
       c.html_address = v.to_text();
+      if (c.hosts_browser) navigate_html_view(c.hwnd, c.html_address);
       break;
     case Prop::TimerPeriod:
       set_timer(w, c, static_cast<std::uint32_t>(std::max(v.to_int(), 0)));
