@@ -141,8 +141,9 @@ class ObjectFactory {
   virtual Object create(std::string_view prog_id) = 0;
 };
 
-// What a parent could change without recompiling: host names, the keyword database's
-// password and the like. Values that the documents fix are the defaults.
+// The program's built-in settings: host names, the keyword database's password and the
+// like. They are fixed when the program is built (nothing loads them at run time); only
+// the program folder is found when the program starts. Tests give their own values.
 struct Settings {
   std::string program_folder;  // without a trailing separator
   std::string keyword_database_password = "wqpv80247";
