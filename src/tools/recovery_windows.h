@@ -10,6 +10,10 @@ class App;
 inline constexpr char kKeyFileFilter[] = "密钥文件(*.qvz)|*.qvz|所有文件(*.*)|*.*";
 inline constexpr char kKeyFileTextBox[] = "编辑框1";
 
+inline constexpr char kRecoveryPicture[] = "图片框1";
+
+// Shows the window's picture.
+void init_password_recovery_window(App& app);
 void import_recovery_key_file(App& app);
 void start_game_monitoring(App& app);
 
