@@ -1,7 +1,7 @@
 // The program's icon: a blue shield with a white rim and a white tick, drawn here as an
-// .ico file of two 32-bit images (48 x 48 and 32 x 32), and as one of the small image
-// alone for small picture boxes. The drawing uses integer arithmetic only, so that every
-// build makes the same bytes.
+// .ico file of two 32-bit images (48 x 48 and 32 x 32), and as an .ico file of the small
+// image alone for picture boxes too small for the large one. The drawing uses integer
+// arithmetic only, so that every build makes the same bytes.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -10,7 +10,8 @@
 namespace tav {
 
 void init_password_recovery_window(App& app) {
-  app.gui.set(forms::kPasswordRecoveryWindow, kRecoveryPicture, rt::Prop::Picture, rt::Variant(program_icon()));
+  app.gui.set(forms::kPasswordRecoveryWindow, kRecoveryPicture, rt::Prop::Picture,
+              rt::Variant(program_icon()));
 }
 
 void import_recovery_key_file(App& app) {

@@ -12,7 +12,8 @@ inline constexpr char kKeyFileTextBox[] = "编辑框1";
 
 inline constexpr char kRecoveryPicture[] = "图片框1";
 
-// Shows the window's picture.
+// The recovery window's "created" event: puts the picture that its form stores, the
+// program's icon, into its picture box.
 void init_password_recovery_window(App& app);
 void import_recovery_key_file(App& app);
 void start_game_monitoring(App& app);
