@@ -25,6 +25,7 @@ constexpr ControlSpec kControls[] = {
 };
 
 constexpr EventBinding kEvents[] = {
+    {"", Event::Created, "init_password_recovery_window"},
     {"按钮1", Event::Clicked, "import_recovery_key_file"},
 };
 

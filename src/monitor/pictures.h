@@ -6,11 +6,13 @@
 
 namespace tav {
 
-// Monitoring on, and the badge of the update picture while it is.
+// Monitoring on, and the badge of the update picture while it is: a badge in green
+// (0x8000) with a ring symbol and the word 安全.
 const rt::Bytes& safe_badge_picture();
-// Monitoring off.
+// Monitoring off: the same badge in red with the word 危险.
 const rt::Bytes& danger_badge_picture();
-// The shield beside the monitoring state: on (a tick) and off (an exclamation mark).
+// The shield beside the monitoring and connection states: on, a green (0x8000) shield
+// with a white tick; off, a red shield with a white exclamation mark.
 const rt::Bytes& online_shield_picture();
 const rt::Bytes& offline_shield_picture();
 

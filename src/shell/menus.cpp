@@ -66,7 +66,7 @@ void fill_about_window(App& app) {
   rt::Gui& gui = app.gui;
   gui.set_text(kAboutWindow, forms::about::kMailLink, app.sv.settings.maker_support_mail);
   gui.set_text(kAboutWindow, forms::about::kWebLink, app.sv.settings.maker_web_host);
-  gui.set(kAboutWindow, forms::about::kPicture, rt::Prop::Picture, rt::Variant(program_icon()));
+  gui.set(kAboutWindow, forms::about::kPicture, rt::Prop::Picture, rt::Variant(small_program_icon()));
 }
 
 void show_latest_data_tab(App& app) {

@@ -84,7 +84,7 @@ TEST_F(MenusTest, AboutOpensModallyFromBothMenusAndItsButtonDestroysIt) {
       EXPECT_EQ(g.text(kAboutWindow, forms::about::kMailLink), "service@tavrin.example");
       EXPECT_EQ(g.text(kAboutWindow, forms::about::kWebLink), "www.tavrin.example");
       EXPECT_EQ(g.w.gui.get(kAboutWindow, forms::about::kPicture, rt::Prop::Picture).to_text(),
-                program_icon());
+                small_program_icon());
       ASSERT_TRUE(g.w.gui.click(kAboutWindow, forms::about::kOkButton));
       EXPECT_FALSE(g.w.gui.is_loaded(kAboutWindow));
     });

@@ -1,7 +1,9 @@
 // The program's icon: a blue shield with a white rim and a white tick, drawn here as an
-// .ico file of two 32-bit images (48 x 48 and 32 x 32). The drawing uses integer
+// .ico file of two 32-bit images (48 x 48 and 32 x 32), and as an .ico file of the small
+// image alone for picture boxes too small for the large one. The drawing uses integer
 // arithmetic only, so that every build makes the same bytes.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "shell/tray_icon.h"
@@ -130,14 +132,14 @@ std::string draw_image(int size) {
   return out + mask_rows;
 }
 
-std::string build_icon() {
-  constexpr int kSizes[] = {48, 32};
+// An .ico file of the given image sizes, in that order.
+std::string build_icon(std::initializer_list<int> sizes) {
   std::string out;
   put_u16(out, 0);  // reserved
   put_u16(out, 1);  // an icon, not a cursor
-  put_u16(out, 2);
-  std::uint32_t offset = 6 + 16 * 2;
-  for (const int size : kSizes) {
+  put_u16(out, static_cast<std::uint32_t>(sizes.size()));
+  std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * sizes.size());
+  for (const int size : sizes) {
     out.push_back(static_cast<char>(size));
     out.push_back(static_cast<char>(size));
     out.push_back(0);  // no palette
@@ -148,14 +150,19 @@ std::string build_icon() {
     put_u32(out, offset);
     offset += static_cast<std::uint32_t>(image_bytes(size));
   }
-  for (const int size : kSizes) out += draw_image(size);
+  for (const int size : sizes) out += draw_image(size);
   return out;
 }
 
 }  // namespace
 
 const std::string& program_icon() {
-  static const std::string icon = build_icon();
+  static const std::string icon = build_icon({48, 32});
+  return icon;
+}
+
+const std::string& small_program_icon() {
+  static const std::string icon = build_icon({32});
   return icon;
 }
 

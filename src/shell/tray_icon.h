@@ -118,5 +118,8 @@ void toggle_main_window(App& app);
 
 // The program's icon: .ico data with two 32-bit images, 48 x 48 and 32 x 32.
 const std::string& program_icon();
+// The same drawing as .ico data of the 32 x 32 image alone, for the picture boxes of the
+// forms that are too small for the large image.
+const std::string& small_program_icon();
 
 }  // namespace tav

@@ -5,8 +5,14 @@
 #include "forms/forms.h"
 #include "runtime/gui.h"
 #include "shell/app.h"
+#include "shell/tray_icon.h"
 
 namespace tav {
+
+void init_password_recovery_window(App& app) {
+  app.gui.set(forms::kPasswordRecoveryWindow, kRecoveryPicture, rt::Prop::Picture,
+              rt::Variant(program_icon()));
+}
 
 void import_recovery_key_file(App& app) {
   const auto path = app.gui.open_file_dialog(kKeyFileFilter, {});

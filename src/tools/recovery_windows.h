@@ -10,6 +10,11 @@ class App;
 inline constexpr char kKeyFileFilter[] = "密钥文件(*.qvz)|*.qvz|所有文件(*.*)|*.*";
 inline constexpr char kKeyFileTextBox[] = "编辑框1";
 
+inline constexpr char kRecoveryPicture[] = "图片框1";
+
+// The recovery window's "created" event: puts the picture that its form stores, the
+// program's icon, into its picture box.
+void init_password_recovery_window(App& app);
 void import_recovery_key_file(App& app);
 void start_game_monitoring(App& app);
 

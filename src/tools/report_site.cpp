@@ -4,6 +4,7 @@
 #include "runtime/gui.h"
 #include "runtime/url_escape.h"
 #include "shell/app.h"
+#include "shell/tray_icon.h"
 
 namespace tav {
 namespace {
@@ -46,6 +47,8 @@ std::string site_report_address(std::string_view host, const SiteReport& r) {
 }
 
 void init_report_window(App& app) {
+  // The icon that the form stores beside the description box.
+  app.gui.set(kReportSiteWindow, report::kPicture, rt::Prop::Picture, rt::Variant(program_icon()));
   // A report made while the network is known to be down could not leave, and would still
   // be answered with the success message: the window does not open then.
   if (app.gui.text(forms::kMainWindow, forms::mw::kConnectionStateLabel) != kOffline) return;

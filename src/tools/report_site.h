@@ -21,6 +21,7 @@ inline constexpr char kEmailBox[] = "编辑框5";
 inline constexpr char kSubmitButton[] = "按钮1";
 inline constexpr char kCancelButton[] = "按钮2";
 inline constexpr char kSenderView[] = "超文本浏览框1";
+inline constexpr char kPicture[] = "图片框1";
 }  // namespace report
 
 // The wait after sending, so that the request leaves before the view is destroyed.

@@ -38,6 +38,7 @@ void register_tool_handlers(App& app) {
   add_handler(app, "submit_site_report", [&app] { submit_site_report(app); });
   add_handler(app, "close_report_window", [&app] { close_report_window(app); });
 
+  add_handler(app, "init_password_recovery_window", [&app] { init_password_recovery_window(app); });
   add_handler(app, "import_recovery_key_file", [&app] { import_recovery_key_file(app); });
   add_handler(app, "start_game_monitoring", [&app] { start_game_monitoring(app); });
 }
