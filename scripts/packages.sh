@@ -11,6 +11,8 @@ packages_linux=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmoc
 # The 32-bit Windows build and its tests under Wine on a virtual display.
 packages_windows=(g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine32:i386 xvfb xauth
   locales)
+# Deeper fuzzing with clang's libFuzzer (scripts/fuzz).
+packages_fuzz=(clang libclang-rt-14-dev python3)
 # Pictures of the Windows programs' windows (scripts/screenshots).
 packages_screenshots=(x11-apps imagemagick fonts-wqy-microhei)
 

@@ -22,6 +22,8 @@ Variant Object::call(std::string_view member, const std::vector<Variant>& args) 
   return m_impl ? m_impl->call(member, args) : Variant{};
 }
 
+Variant Object::call(std::string_view member) const { return call(member, {}); }
+
 Variant Object::default_value() const { return m_impl ? m_impl->default_value() : Variant{}; }
 
 namespace {

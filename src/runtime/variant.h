@@ -32,7 +32,8 @@ class Object {
   // `item` and other indexed properties: a read with arguments.
   Variant get(std::string_view member, const std::vector<Variant>& args) const;
   bool put(std::string_view member, const Variant& value) const;
-  Variant call(std::string_view member, const std::vector<Variant>& args = {}) const;
+  Variant call(std::string_view member, const std::vector<Variant>& args) const;
+  Variant call(std::string_view member) const;
   // The object's default value, which is what its text is.
   Variant default_value() const;
 

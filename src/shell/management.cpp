@@ -168,8 +168,8 @@ void register_management_handlers(App& app) {
   }
   add_handler(app, "open_config_from_tray",
               [&app] { open_if_unlocked(app, kConfigOpener); });
-  for (const auto& [handler, form] : kOpenWindows) {
-    add_handler(app, handler, [&app, form] {
+  for (const auto& opened : kOpenWindows) {
+    add_handler(app, opened.first, [&app, form = opened.second] {
       if (form != nullptr) app.gui.load_window(form(), true);
     });
   }
