@@ -13,7 +13,8 @@ LinuxMachine::LinuxMachine()
       m_network(rt::make_native_network()),
       m_crypto(rt::make_native_crypto()),
       m_objects(rt::make_native_objects()),
-      m_system_text(rt::make_native_system_text()) {
+      m_system_text(rt::make_native_system_text()),
+      m_libraries(rt::make_native_libraries()) {
   const std::string exe_folder = rt::executable_folder();
   const std::string settings = exe_folder + "\\linux.ini";
   std::string folder = rt::ini_read(*m_files, settings, "settings", "program_folder");
@@ -24,7 +25,7 @@ LinuxMachine::LinuxMachine()
   m_registry = rt::make_native_registry(folder + "\\registry.dat");
   m_services.reset(new rt::Services{m_gui, m_desktop, *m_files, *m_registry, *m_processes, *m_shell,
                                     *m_network, m_clock, *m_crypto, m_tray, *m_objects,
-                                    *m_system_text, {}});
+                                    *m_system_text, *m_libraries, {}});
   m_services->settings.program_folder = folder;
   m_gui.set_stay_when_idle(true);
 }

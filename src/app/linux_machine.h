@@ -44,6 +44,7 @@ class LinuxMachine {
   std::unique_ptr<rt::Crypto> m_crypto;
   std::unique_ptr<rt::ObjectFactory> m_objects;
   std::unique_ptr<rt::SystemText> m_system_text;
+  std::unique_ptr<rt::Libraries> m_libraries;
   std::unique_ptr<rt::Services> m_services;
   std::uint32_t m_run_ms = 0;
 };

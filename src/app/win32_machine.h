@@ -37,6 +37,7 @@ class Win32Machine {
   std::unique_ptr<rt::Crypto> m_crypto;
   std::unique_ptr<rt::ObjectFactory> m_objects;
   std::unique_ptr<rt::SystemText> m_system_text;
+  std::unique_ptr<rt::Libraries> m_libraries;
   std::unique_ptr<rt::Services> m_services;
 };
 

@@ -54,6 +54,18 @@ inline std::vector<Backend<GuiFixture>> timer_backends() {
 #endif
 }
 
+// Linux loads no library at all, so only the headless fake and Windows' loader share a
+// contract.
+inline std::vector<Backend<LibrariesFixture>> libraries_backends() {
+#if defined(TAVRIN_CONTRACT_REAL)
+  return {};
+#elif defined(_WIN32)
+  return {headless_libraries(), win32_libraries()};
+#else
+  return {headless_libraries()};
+#endif
+}
+
 // Names the parameterised tests after their back end.
 struct BackendName {
   template <typename Param>

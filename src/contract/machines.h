@@ -69,6 +69,32 @@ class GuiFixture {
   virtual void run_for(std::uint32_t ms) = 0;
 };
 
+// Libraries, with the project's stand-in skin library to load, and what its two exports
+// were called with.
+class LibrariesFixture {
+ public:
+  struct SkinCalls {
+    std::string log;      // 'A' per SkinH_AttachRes, 'E' per SkinH_SetAero, since the fixture was made
+    std::string library;  // the file of the library that the last call reached
+    bool skin_address_was_null = false;
+    std::int32_t skin_size = 0;
+    std::string skin;
+    bool password_address_was_null = false;
+    std::string password;
+    std::int32_t hue = 0, saturation = 0, brightness = 0, aero = 0;
+  };
+
+  virtual ~LibrariesFixture() = default;
+  virtual rt::Libraries& libraries() = 0;
+  // A fresh folder, removed with the fixture.
+  virtual const std::string& folder() const = 0;
+  virtual bool put_skin_library(std::string_view path) = 0;
+  // While the fixture lives, the system searches the folder for a library named without a
+  // path, where the system has such a search.
+  virtual void search_for_libraries_in(std::string_view folder) = 0;
+  virtual SkinCalls skin_calls() = 0;
+};
+
 template <typename Fixture>
 struct Backend {
   std::string name;
@@ -97,6 +123,12 @@ Backend<GuiFixture> native_gui();
 #if defined(_WIN32)
 // Real windows, for the tests that need no time to pass.
 Backend<GuiFixture> win32_gui();
+#endif
+// The headless libraries over the machine's files, and on Windows the system's loader
+// with the stand-in skin library that the build made.
+Backend<LibrariesFixture> headless_libraries();
+#if defined(_WIN32)
+Backend<LibrariesFixture> win32_libraries();
 #endif
 
 }  // namespace contract

@@ -22,6 +22,9 @@ std::unique_ptr<Registry> make_native_registry(std::string_view store_path);
 // COM objects by ProgID; on Linux a libcurl-backed "MSXML2.ServerXMLHTTP" and a
 // table-driven system-information script object.
 std::unique_ptr<ObjectFactory> make_native_objects();
+// Libraries loaded by their full path: on Windows the system's loader; on Linux none, so
+// that every call answers false and nothing runs.
+std::unique_ptr<Libraries> make_native_libraries();
 // Code-page and script conversions: on Windows the system's own functions, on Linux ICU
 // with code page 936 standing for the ANSI code page.
 std::unique_ptr<SystemText> make_native_system_text();

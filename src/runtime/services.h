@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/text.h"
@@ -141,6 +142,34 @@ class ObjectFactory {
   virtual Object create(std::string_view prog_id) = 0;
 };
 
+// One 32-bit argument of a library's export: a number as it is, or the address of bytes
+// that the back end holds for the length of the call. Empty bytes pass the address 0; a
+// text passes the address of its bytes followed by a zero byte, so that an empty text is
+// the address of a lone zero byte.
+struct LibraryArgument {
+  enum class Kind { Number, Bytes, Text };
+  Kind kind = Kind::Number;
+  std::uint32_t number = 0;
+  Bytes bytes;
+
+  static LibraryArgument of_number(std::int32_t n) { return {Kind::Number, static_cast<std::uint32_t>(n), {}}; }
+  static LibraryArgument of_bytes(Bytes b) { return {Kind::Bytes, 0, std::move(b)}; }
+  static LibraryArgument of_text(std::string t) { return {Kind::Text, 0, std::move(t)}; }
+};
+
+// Libraries of other makers that the program carries in its folder and calls.
+class Libraries {
+ public:
+  virtual ~Libraries() = default;
+  // Calls the library's export as a stdcall function of at most 8 32-bit arguments; its
+  // answer is not kept. The library is loaded from its full path alone, never looked for
+  // along the system's search order, and stays loaded for the rest of the run. False, and
+  // nothing called, when the path is not a full path, the library cannot be loaded or it
+  // has no such export.
+  virtual bool call(std::string_view library_path, std::string_view export_name,
+                    const std::vector<LibraryArgument>& arguments) = 0;
+};
+
 // The program's built-in settings: host names, the keyword database's password and the
 // like. They are fixed when the program is built (nothing loads them at run time); only
 // the program folder is found when the program starts. Tests give their own values.
@@ -172,6 +201,7 @@ struct Services {
   Tray& tray;
   ObjectFactory& objects;
   SystemText& system_text;
+  Libraries& libraries;
   Settings settings;
 };
 

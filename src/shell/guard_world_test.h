@@ -39,7 +39,7 @@ class GuardWorld {
     if (crypto != nullptr) {
       m_services.reset(new rt::Services{w.gui, w.desktop, *w.files, w.registry, w.processes,
                                         w.shell, w.network, w.clock, *crypto, w.tray, w.objects,
-                                        *w.system_text, w.services.settings});
+                                        *w.system_text, w.libraries, w.services.settings});
       services = m_services.get();
     }
     app = std::make_unique<App>(*services);

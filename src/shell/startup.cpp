@@ -38,7 +38,7 @@ void run_startup_sequence(App& app) {
   gui.set_text(kMainWindow, {}, kMainTitle);
 
   app.management.management_state = kLocked;
-  app.sv.files.delete_file(app.run_dir() + "\\SkinH_EL.dll");
+  app.sv.files.delete_file(skin_library_path(app));
 
   const rt::WindowHandle main = gui.window_handle(kMainWindow);
   app.shell.main_previous_window_procedure = desktop.set_window_procedure(

@@ -5,6 +5,7 @@
 #include "forms/forms.h"
 #include "platform/headless/world.h"
 #include "shell/app.h"
+#include "shell/skin.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ TEST_F(StartupTest, SecondInstanceRestoresTheFirstAndTouchesNothing) {
   EXPECT_TRUE(world.has_file("SkinH_EL.dll"));
   EXPECT_EQ(world.registry.journal().size(), registry_writes);
   EXPECT_TRUE(world.tray.calls().empty());
+  EXPECT_TRUE(world.libraries.calls().empty());
+  EXPECT_EQ(world.read_file("SkinH_EL.dll"), "kept");
   EXPECT_TRUE(world.gui.message_boxes().empty());
   for (const char* timer : {mw::kPageScanTimer, mw::kWatchdogKeeperTimer, mw::kNetworkStatusTimer,
                             mw::kSpareTimer, mw::kManagementTimeoutTimer})
@@ -88,11 +91,35 @@ TEST_F(StartupTest, ConfiguredStartRunsTheTimersAndHidesTheWindow) {
   EXPECT_EQ(world.gui.text(kMainWindow, {}), tav::kMainTitle);
 }
 
-TEST_F(StartupTest, StartupDeletesTheOldSkinLibraryAndRegistersAQuotedRunEntry) {
+TEST_F(StartupTest, EveryStartWritesTheSkinLibraryAnewAndBindsSkinOneWithAero) {
   world.put_file("SkinH_EL.dll", "old");
   configure();
   start();
-  EXPECT_FALSE(world.has_file("SkinH_EL.dll"));
+  EXPECT_EQ(world.read_file("SkinH_EL.dll"), tav::skin_library_bytes());
+  const auto& calls = world.libraries.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].library, world.folder() + "\\SkinH_EL.dll");
+  EXPECT_EQ(calls[0].export_name, "SkinH_AttachRes");
+  ASSERT_FALSE(calls[0].arguments.empty());
+  EXPECT_EQ(calls[0].arguments[0].bytes, tav::stored_skins()[0]);
+  EXPECT_EQ(calls[1].library, world.folder() + "\\SkinH_EL.dll");
+  EXPECT_EQ(calls[1].export_name, "SkinH_SetAero");
+}
+
+TEST_F(StartupTest, StartupGoesOnWhenTheSkinLibraryCannotBeLoaded) {
+  // A folder of the library's name can be neither deleted as a file nor written over.
+  world.files->create_folder(world.folder() + "\\SkinH_EL.dll");
+  configure();
+  start();
+  EXPECT_TRUE(world.libraries.calls().empty());
+  EXPECT_FALSE(world.tray.calls().empty());
+  EXPECT_EQ(period(world, mw::kWatchdogKeeperTimer), 10000);
+  EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+}
+
+TEST_F(StartupTest, StartupRegistersAQuotedRunEntry) {
+  configure();
+  start();
   EXPECT_EQ(world.registry.read(tav::kRunKey, tav::kRunValue),
             "\"" + world.folder() + "\\Tavrins.exe\"");
 }

@@ -7,14 +7,18 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/files_win32.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/win32/testing_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "runtime/native.h"
+#include "shell/skin.h"
 
 namespace {
 
@@ -55,12 +59,13 @@ class SavedValue {
   std::optional<std::string> m_saved;
 };
 
-w32::UniqueHandle start(const std::wstring& exe) {
+// The program started in the current folder given, or in the test's own.
+w32::UniqueHandle start(const std::wstring& exe, const wchar_t* current_folder = nullptr) {
   std::wstring command = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, current_folder, &startup,
                       &info)) {
     return {};
   }
@@ -145,6 +150,60 @@ bool has_tray_icon(HWND window, UINT id) {
   return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
+// The files of the modules loaded in the process; nothing when they could not be listed.
+std::optional<std::vector<std::wstring>> modules_of(DWORD process) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    // A process that is loading a module at that moment makes the snapshot fail: try again.
+    w32::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, process));
+    if (!snapshot) {
+      Sleep(100);
+      continue;
+    }
+    std::vector<std::wstring> modules;
+    MODULEENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Module32FirstW(snapshot.get(), &entry); more; more = Module32NextW(snapshot.get(), &entry)) {
+      modules.emplace_back(entry.szExePath);
+    }
+    if (!modules.empty()) return modules;
+  }
+  return std::nullopt;
+}
+
+bool same_path(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// The modules whose file is named name, wherever they were loaded from.
+std::vector<std::wstring> named(const std::vector<std::wstring>& modules, const std::wstring& name) {
+  std::vector<std::wstring> found;
+  for (const std::wstring& path : modules) {
+    const std::wstring base = path.substr(path.find_last_of(L"\\/") + 1);
+    if (same_path(base, name)) found.push_back(path);
+  }
+  return found;
+}
+
+// The folder put in front of PATH for the programs the test starts, until the object goes.
+class PathInFront {
+ public:
+  explicit PathInFront(const std::wstring& folder) {
+    const DWORD length = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (length > 0) {
+      m_saved.assign(length, L'\0');
+      m_saved.resize(GetEnvironmentVariableW(L"PATH", m_saved.data(), length));
+    }
+    SetEnvironmentVariableW(L"PATH", (folder + L";" + m_saved).c_str());
+  }
+  ~PathInFront() { SetEnvironmentVariableW(L"PATH", m_saved.empty() ? nullptr : m_saved.c_str()); }
+  PathInFront(const PathInFront&) = delete;
+  PathInFront& operator=(const PathInFront&) = delete;
+
+ private:
+  std::wstring m_saved;
+};
+
 class GuardSmoke : public testing::Test {
  protected:
   void SetUp() override {
@@ -215,3 +274,91 @@ TEST_F(GuardSmoke, TheWatchdogStartsTheGuardAndStartsItAgainAfterItIsEnded) {
 
 }  // namespace
 
+
+namespace {
+
+// The guard beside the project's stand-in skin library, with a copy of the library in a
+// folder elsewhere that is both the guard's current folder and the first folder of its
+// PATH: the places where the system's search would find a library named without a path.
+class GuardSkin : public GuardSmoke {
+ protected:
+  void SetUp() override {
+    GuardSmoke::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    m_elsewhere = rt::make_temporary_folder();
+    ASSERT_FALSE(m_elsewhere.empty());
+    m_wide_elsewhere = w32::wide_from_cp936(m_elsewhere);
+    ASSERT_TRUE(CopyFileW(built_program(TAVRIN_SKIN_LIBRARY).c_str(), (m_wide_elsewhere + L"\\SkinH_EL.dll").c_str(),
+                          FALSE));
+    m_library = m_wide_folder + L"\\SkinH_EL.dll";
+  }
+
+  void TearDown() override {
+    GuardSmoke::TearDown();
+    if (!m_elsewhere.empty()) w32::FilesWin32().delete_folder(m_elsewhere);
+  }
+
+  // Starts the guard in the folder elsewhere and waits until its start-up has ended.
+  HWND start_guard() {
+    PathInFront path(m_wide_elsewhere);
+    m_first = start(m_exe, m_wide_elsewhere.c_str());
+    return m_first ? wait_for_running_guard(m_first.get()) : nullptr;
+  }
+
+  std::string m_elsewhere;
+  std::wstring m_wide_elsewhere, m_library;
+};
+
+TEST_F(GuardSkin, WritesTheLibraryHiddenAndCallsBothExportsFromTheProgramFolder) {
+  const HWND window = start_guard();
+  ASSERT_NE(window, nullptr) << "the guard did not start";
+
+  const DWORD attributes = GetFileAttributesW(m_library.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << "no library was written";
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+  const w32::FilesWin32 files;
+  const std::string built = files.read_all(w32::cp936_from_wide(built_program(TAVRIN_SKIN_LIBRARY)));
+  ASSERT_FALSE(built.empty());
+  EXPECT_TRUE(files.read_all(m_folder + "\\SkinH_EL.dll") == built) << "the written library is not the stand-in";
+
+  const DWORD guard = GetProcessId(m_first.get());
+  const auto modules = modules_of(guard);
+  ASSERT_TRUE(modules) << "the guard's modules could not be listed";
+  const std::vector<std::wstring> loaded = named(*modules, L"SkinH_EL.dll");
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(same_path(loaded[0], m_library));
+
+  const auto record = w32::testing::skin_library_record(guard);
+  ASSERT_TRUE(record) << "the stand-in keeps no record for the guard";
+  EXPECT_EQ(std::string(record->call_log, std::min<std::uint32_t>(record->call_count, 2)), "AE");
+  EXPECT_EQ(record->call_count, 2u);
+  EXPECT_TRUE(same_path(record->module_path, m_library));
+  const std::string_view skin_one = tav::stored_skins()[0];
+  EXPECT_EQ(record->skin_size, static_cast<std::int32_t>(skin_one.size()));
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(record->skin), skin_one.size()), skin_one);
+  EXPECT_FALSE(record->password_address_was_null);
+  EXPECT_STREQ(record->password, "");
+  EXPECT_EQ(record->hue, 0);
+  EXPECT_EQ(record->saturation, 0);
+  EXPECT_EQ(record->brightness, 0);
+  EXPECT_EQ(record->aero, 1);
+}
+
+TEST_F(GuardSkin, ALibraryThatCannotBeLoadedFromTheProgramFolderIsNotSoughtElsewhere) {
+  // A folder of the library's name: start-up can neither delete it as a file nor write
+  // the library over it, and no library can be loaded from it.
+  ASSERT_TRUE(CreateDirectoryW(m_library.c_str(), nullptr));
+
+  const HWND window = start_guard();
+  ASSERT_NE(window, nullptr) << "the guard did not get through its start-up";
+  EXPECT_TRUE(has_tray_icon(window, 1));
+  EXPECT_TRUE(w32::FilesWin32().is_folder(m_folder + "\\SkinH_EL.dll"));
+
+  const DWORD guard = GetProcessId(m_first.get());
+  const auto modules = modules_of(guard);
+  ASSERT_TRUE(modules) << "the guard's modules could not be listed";
+  EXPECT_TRUE(named(*modules, L"SkinH_EL.dll").empty());
+  EXPECT_FALSE(w32::testing::skin_library_record(guard)) << "a copy of the library ran inside the guard";
+}
+
+}  // namespace

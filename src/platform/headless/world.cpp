@@ -20,7 +20,7 @@ World::World()
       crypto(rt::make_native_crypto()),
       system_text(rt::make_native_system_text()),
       services{gui,   desktop, *files, registry, processes,    shell,
-               network, clock, *crypto, tray,  objects, *system_text, {}},
+               network, clock, *crypto, tray,  objects, *system_text, libraries, {}},
       m_native_folder(without_trailing_separators(rt::make_temporary_folder())) {
   // Without a folder of its own the world would write into the root of the file system.
   if (m_native_folder.empty()) throw std::runtime_error("no temporary program folder could be made");

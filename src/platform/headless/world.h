@@ -7,6 +7,7 @@
 
 #include "platform/headless/desktop_headless.h"
 #include "platform/headless/gui_headless.h"
+#include "platform/headless/libraries_headless.h"
 #include "platform/headless/scheduler.h"
 #include "platform/headless/services_headless.h"
 #include "runtime/native.h"
@@ -36,6 +37,7 @@ class World {
   std::unique_ptr<rt::FileSystem> files;
   std::unique_ptr<rt::Crypto> crypto;
   std::unique_ptr<rt::SystemText> system_text;
+  LibrariesHeadless libraries{*files};
   rt::Services services;
 
   // The program folder as the core sees it (code page 936, no trailing separator).

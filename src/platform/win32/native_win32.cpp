@@ -5,6 +5,7 @@
 
 #include "platform/win32/crypto_win32.h"
 #include "platform/win32/files_win32.h"
+#include "platform/win32/libraries_win32.h"
 #include "platform/win32/network_win32.h"
 #include "platform/win32/objects_win32.h"
 #include "platform/win32/processes_win32.h"
@@ -26,6 +27,8 @@ std::unique_ptr<Registry> make_native_registry(std::string_view) {
 std::unique_ptr<ObjectFactory> make_native_objects() {
   return std::make_unique<w32::ObjectFactoryWin32>();
 }
+
+std::unique_ptr<Libraries> make_native_libraries() { return std::make_unique<w32::LibrariesWin32>(); }
 
 bool native_system_is_wine() {
   // Wine's ntdll exports its version; Windows' does not.

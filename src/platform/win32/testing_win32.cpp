@@ -32,6 +32,26 @@ void sleep_ms(std::uint32_t ms) { Sleep(ms); }
 
 void wait_for_message(std::uint32_t ms) { MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT); }
 
+std::optional<skin_library::Record> skin_library_record(std::uint32_t process_id) {
+  wchar_t name[64];
+  skin_library::record_name(process_id, name);
+  const HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, name);
+  if (mapping == nullptr) return std::nullopt;
+  std::optional<skin_library::Record> record;
+  if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(skin_library::Record))) {
+    record = *static_cast<const skin_library::Record*>(view);
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+  return record;
+}
+
+bool set_library_search_folder(std::string_view folder) {
+  if (folder.empty()) return SetDllDirectoryW(nullptr) != FALSE;
+  const auto wide = wide_path(folder);
+  return wide && SetDllDirectoryW(wide->c_str()) != FALSE;
+}
+
 ChildProcess::ChildProcess(std::string_view path, std::string_view arguments) {
   std::wstring command = L"\"" + wide_from_cp936(path) + L"\" " + wide_from_cp936(arguments);
   STARTUPINFOW startup{};

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/skin_library/skin_library_record.h"
+
 namespace w32::testing {
 
 // The id of the running process.
@@ -21,6 +23,13 @@ bool copy_file(std::string_view from, std::string_view to);
 void sleep_ms(std::uint32_t ms);
 // Waits up to ms for a message to arrive in the thread's queue.
 void wait_for_message(std::uint32_t ms);
+
+// What the stand-in skin library was called with in the process, once a copy of it has
+// been loaded there; nothing before.
+std::optional<skin_library::Record> skin_library_record(std::uint32_t process_id);
+// Makes the folder one that the system searches for a library named without a path
+// (SetDllDirectoryW); an empty folder gives the search its default order again.
+bool set_library_search_folder(std::string_view folder);
 
 // A program a test starts with a command line (the program's quoted path is put in
 // front); ended, if it still runs, when the object goes.

@@ -82,7 +82,7 @@ TEST(PageServerTest, TheScanBlocksTheMatchingBrowserPageOnly) {
   rt::Services services{world.gui,      desktop,     *world.files, world.registry,
                         world.processes, world.shell, world.network, world.clock,
                         *world.crypto,  world.tray,  world.objects, *world.system_text,
-                        world.services.settings};
+                        world.libraries, world.services.settings};
   tav::App app(services);
   world.gui.load_window(forms::main_window(), false);
   // A keyword of this process alone, so that browsers that other tests show at the same
