@@ -238,6 +238,10 @@ std::vector<rt::FileSystem::FindEntry> FilesPosix::find_files(std::string_view f
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view raw = entry->d_name;
     if (raw == "." || raw == "..") continue;
+    // No Windows file can be named with "\", and the core would take it as a separator:
+    // a name like "..\victim.txt" would reach outside the folder. In UTF-8 that byte is
+    // never part of another character.
+    if (raw.find('\\') != std::string_view::npos) continue;
     const auto name = cp936_from_utf8(raw);
     if (!name || !wildcard_match(pattern, *name)) continue;
     struct stat st;

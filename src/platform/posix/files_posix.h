@@ -30,8 +30,9 @@ class FilesPosix : public rt::FileSystem {
   // is itself a link loses the link only.
   bool delete_folder(std::string_view path) override;
   bool create_folder(std::string_view path) override;
-  // Entries other than "." and ".."; names that have no code page 936 form are left
-  // out, since the core could not name them back. A missing folder lists nothing.
+  // Entries other than "." and ".."; names that have no code page 936 form, or that hold
+  // "\" (no Windows file can, and the core takes it as a separator), are left out, since
+  // the core could not name them back. A missing folder lists nothing.
   std::vector<FindEntry> find_files(std::string_view folder, std::string_view pattern) const override;
   // Linux has no hidden attribute (hidden files are a naming convention there), so
   // nothing changes; the answer tells whether the path exists, as on Windows.

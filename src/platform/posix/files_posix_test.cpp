@@ -1,6 +1,7 @@
 #include "platform/posix/files_posix.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,6 +255,25 @@ TEST(FilesPosix, FindFilesListsMatchingEntries) {
   for (const auto& e : found) EXPECT_EQ(e.is_folder, e.name == "sub.txt") << e.name;
   EXPECT_EQ(names(files.find_files(t.at("data/"), "*")).size(), 4u);
   EXPECT_TRUE(files.find_files(t.at("missing"), "*").empty());
+}
+
+// No Windows file name holds "\", and in a core path it separates folders: a name such as
+// "..\victim.txt" made on Linux inside data would name a file outside it.
+TEST(FilesPosix, NamesHoldingABackslashAreNotListed) {
+  TestFolder t;
+  FilesPosix files;
+  ASSERT_TRUE(files.create_folder(t.at("data")));
+  ASSERT_TRUE(files.write_file(t.at("victim.txt"), "keep"));
+  ASSERT_TRUE(files.write_file(t.at("data\\log.txt"), "1"));
+  ASSERT_TRUE(files.write_file(t.at("data\\誠.txt"), "2"));  // its trail byte is the byte of "\"
+  const std::string planted = t.native("data") + "/..\\victim.txt";
+  const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+
+  EXPECT_EQ(names(files.find_files(t.at("data"), "*.txt")), (std::vector<std::string>{"log.txt", "誠.txt"}));
+  // What the listing would have handed on reaches outside the folder.
+  EXPECT_EQ(files.read_all(t.at("data\\..\\victim.txt")), "keep");
 }
 
 TEST(NativeFolders, ExecutableAndTemporaryFolders) {
