@@ -1,6 +1,8 @@
 #include "runtime/ini.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "runtime/ini_lines.h"
