@@ -115,7 +115,11 @@ std::optional<std::string> cp936_from_utf8(std::string_view utf8) {
   if (utf8.empty()) return std::string();
   const auto wide = utf16_from_utf8(utf8, true);
   if (!wide) return std::nullopt;
-  return cp936_from_utf16(*wide, true);
+  auto cp936 = cp936_from_utf16(*wide, true);
+  // ICU's table drops default-ignorable characters (U+200B, U+FEFF) even when it is told
+  // to stop at what it cannot convert: "a" U+200B "b" would come back as the name "ab".
+  if (cp936 && utf8_from_cp936(*cp936) != utf8) return std::nullopt;
+  return cp936;
 }
 
 std::string cp936_from_utf8_lenient(std::string_view utf8) {
