@@ -17,8 +17,8 @@ LinuxMachine::LinuxMachine()
       m_libraries(rt::make_native_libraries()) {
   const std::string exe_folder = rt::executable_folder();
   const std::string settings = exe_folder + "\\linux.ini";
-  std::string folder = rt::ini_read(*m_files, settings, "settings", "program_folder");
-  const std::int32_t run_ms = rt::text_to_int(rt::ini_read(*m_files, settings, "settings", "run_ms"));
+  std::string folder = rt::ini_read(*m_files, *m_system_text, settings, "settings", "program_folder");
+  const std::int32_t run_ms = rt::text_to_int(rt::ini_read(*m_files, *m_system_text, settings, "settings", "run_ms"));
   m_run_ms = run_ms > 0 ? static_cast<std::uint32_t>(run_ms) : 0;
   if (folder.empty()) folder = exe_folder;
   while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();

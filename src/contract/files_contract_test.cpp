@@ -48,6 +48,16 @@ TEST_P(FilesContract, WholeFilesAreWrittenReplacedAndReadBack) {
   EXPECT_EQ(sorted_names(files().find_files(fixture->folder(), "*")), (std::vector<std::string>{"data.bin"}));
 }
 
+// The system refuses to replace a read-only file; the write fails and leaves it whole.
+TEST_P(FilesContract, AReadOnlyFileIsNotReplaced) {
+  const std::string path = at("up.dat");
+  ASSERT_TRUE(files().write_file(path, "old"));
+  ASSERT_TRUE(fixture->make_read_only(path));
+  EXPECT_FALSE(files().write_file(path, "new"));
+  EXPECT_EQ(files().read_all(path), "old");
+  EXPECT_EQ(sorted_names(files().find_files(fixture->folder(), "*")), (std::vector<std::string>{"up.dat"}));
+}
+
 TEST_P(FilesContract, BothSeparatorsNameTheSameFile) {
   ASSERT_TRUE(files().create_folder(at("sub")));
   ASSERT_TRUE(files().write_file(fixture->folder() + "/sub/a.txt", "one"));

@@ -41,6 +41,9 @@ class FilesFixture {
   // has one; the INI rules are the same as its rules.
   virtual std::optional<std::string> system_ini_read(std::string_view path, std::string_view section,
                                                      std::string_view key) = 0;
+  // Marks the file read-only as the system marks it: the read-only attribute on Windows,
+  // no write permission for anyone on Linux.
+  virtual bool make_read_only(std::string_view path) = 0;
 };
 
 // Processes, with a program that runs until it is ended.

@@ -12,11 +12,13 @@
 #include "platform/win32/gui_win32.h"
 #include "platform/win32/testing_win32.h"
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/headless/desktop_headless.h"
 #include "platform/headless/gui_headless.h"
 #include "platform/headless/scheduler.h"
+#include "platform/posix/code_page_posix.h"
 #include "platform/posix/process_testing.h"
 #endif
 
@@ -78,6 +80,14 @@ class NativeFiles : public FilesFixture {
 #else
     (void)path, (void)section, (void)key;
     return std::nullopt;
+#endif
+  }
+  bool make_read_only(std::string_view path) override {
+#if defined(_WIN32)
+    return w32::testing::set_read_only(path);
+#else
+    const auto native = px::native_path(path);
+    return native && ::chmod(native->c_str(), 0444) == 0;
 #endif
   }
 

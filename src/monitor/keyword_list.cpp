@@ -68,7 +68,7 @@ std::string join_blacklist(const std::vector<std::string>& items) {
 }
 
 std::int32_t scan_period(App& app) {
-  const std::string qd = rt::ini_read(app.sv.files, app.run_dir() + "\\element\\stkfl.tvr", "hk", "qd");
+  const std::string qd = rt::ini_read(app.sv.files, app.sv.system_text, app.run_dir() + "\\element\\stkfl.tvr", "hk", "qd");
   const std::int32_t period = rt::text_to_int(qd);
   // A strength never stored, or not a usable period, must not leave monitoring that
   // reports itself started with its timer stopped.

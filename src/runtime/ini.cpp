@@ -1,127 +1,112 @@
 #include "runtime/ini.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "runtime/ini_lines.h"
+#include "runtime/utf8.h"
 
 namespace rt {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using ini::Encoding;
+using ini::Line;
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+std::string_view trim_bytes(std::string_view text) {
+  while (!text.empty() && is_blank_byte(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank_byte(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// The first "]" that is a character of its own. "]" (0x5D) is also a valid trail byte of
-// code page 936, and Windows reads the file as characters, so such a trail byte belongs
-// to the section's name.
-std::size_t find_closing_bracket(std::string_view text, std::size_t from) {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (is_lead_byte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      continue;
-    }
-    if (text[i] == ']') return i;
-  }
-  return std::string_view::npos;
-}
-
-// One line of the file as it was read (without its line end) and what it means.
-struct IniLine {
-  enum class Kind { Other, Section, Key };
-  std::string text;
-  Kind kind = Kind::Other;
-  std::string name;   // section or key name, trimmed
-  std::string value;  // key value, trimmed
-};
-
-IniLine parse_line(std::string_view text) {
-  IniLine line;
-  line.text = text;
-  const std::string_view body = trim(text);
-  if (body.empty() || body.front() == ';') return line;  // blank or comment
-  if (body.front() == '[') {
-    const std::size_t close = find_closing_bracket(body, 1);
-    if (close != std::string_view::npos) {
-      line.kind = IniLine::Kind::Section;
-      line.name = trim(body.substr(1, close - 1));
-      return line;
-    }
-    // Without "]" the line is no section header; Windows then reads it as a key line.
-  }
-  // "=" (0x3D) cannot be a trail byte, so a plain byte search is exact. A line without
-  // "=" is a key without a value, as Windows reads it.
-  const std::size_t eq = body.find('=');
-  line.kind = IniLine::Kind::Key;
-  line.name = trim(body.substr(0, eq));
-  if (eq != std::string_view::npos) line.value = trim(body.substr(eq + 1));
-  return line;
-}
-
-// The file's lines; both CRLF and LF end a line, and a final line end adds no line.
-std::vector<IniLine> parse_ini(std::string_view bytes) {
-  std::vector<IniLine> lines;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view text = bytes.substr(pos, end - pos);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    lines.push_back(parse_line(text));
-    pos = end + 1;
-  }
-  return lines;
 }
 
 // Where a key was found: the index of its section header (npos when the section is
 // missing) and of its line (npos when the key is missing in that section).
-struct IniPlace {
+struct Place {
   std::size_t section = std::string::npos;
   std::size_t key = std::string::npos;
   std::size_t section_end = std::string::npos;  // one past the section's last line
 };
 
 // The first section of that name, and the first key of that name within it, win.
-IniPlace find_key(const std::vector<IniLine>& lines, std::string_view section, std::string_view key) {
-  IniPlace place;
+Place find_key(const std::vector<Line>& lines, std::u16string_view section, std::u16string_view key) {
+  Place place;
   std::size_t i = 0;
   for (; i < lines.size(); ++i) {
-    if (lines[i].kind == IniLine::Kind::Section && equals_ignore_case(lines[i].name, section)) break;
+    if (lines[i].kind == Line::Kind::Section && ini::equals_ignore_ascii_case(lines[i].name, section)) break;
   }
   if (i == lines.size()) return place;
   place.section = i;
-  for (++i; i < lines.size() && lines[i].kind != IniLine::Kind::Section; ++i) {
-    if (place.key == std::string::npos && lines[i].kind == IniLine::Kind::Key &&
-        equals_ignore_case(lines[i].name, key))
+  for (++i; i < lines.size() && lines[i].kind != Line::Kind::Section; ++i) {
+    if (place.key == std::string::npos && lines[i].kind == Line::Kind::Key &&
+        ini::equals_ignore_ascii_case(lines[i].name, key))
       place.key = i;
   }
   place.section_end = i;
   return place;
 }
 
-bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-// Names and values that could not be read back as written are refused: a line break
-// would start another line, "=" would end the key early, and a key that begins with ";"
-// or "[" would read as a comment or a section header.
-bool can_write(std::string_view section, std::string_view key, std::string_view value) {
-  if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
-  if (find_closing_bracket(section, 0) != std::string_view::npos) return false;
-  if (key.empty() || key.find('=') != std::string_view::npos) return false;
-  return key.front() != ';' && key.front() != '[';
+Place find_key(SystemText& text, const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+  return find_key(lines, ini::trim(ini::wide_from_936(text, section)), ini::trim(ini::wide_from_936(text, key)));
 }
 
-std::string join_crlf(const std::vector<IniLine>& lines) {
-  std::string out;
-  for (const IniLine& line : lines) {
-    out += line.text;
+// The key's name as the line spells it, up to its "=": the key keeps its spelling when
+// its value changes. A lead byte takes the byte after it, as when the line was read.
+std::string_view key_spelling(std::string_view line, Encoding encoding) {
+  std::size_t k = 0;
+  while (k < line.size() && line[k] != '=') {
+    k += encoding == Encoding::Code936 && is_lead_byte(static_cast<unsigned char>(line[k])) ? 2 : 1;
+  }
+  return trim_bytes(line.substr(0, std::min(k, line.size())));
+}
+
+// The value as it is stored: inside a pair of double quotes when the reader would
+// otherwise take off quotes of its own.
+std::string stored_value(SystemText& text, std::string_view value) {
+  const std::u16string units = ini::wide_from_936(text, value);
+  if (ini::without_quotes(units).size() == units.size()) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
+bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// The only line that the bytes read as; nothing unless they read as exactly one.
+std::optional<Line> single_line(SystemText& text, std::string_view bytes) {
+  ini::File file = ini::parse_file(text, bytes);
+  if (file.encoding != Encoding::Code936 || file.lines.size() != 1) return std::nullopt;
+  return std::move(file.lines.front());
+}
+
+// Whether the section header and the key line, as they would be written, read back as
+// the very names and value given. A key must also not read as a comment or a header.
+bool reads_back(SystemText& text, std::string_view section, std::string_view key, std::string_view value,
+                std::string_view stored) {
+  if (has_line_break(section) || has_line_break(key) || has_line_break(stored)) return false;
+  if (section.empty() || key.empty() || key.front() == ';' || key.front() == '[') return false;
+  if (ini::wide_from_936(text, section).find(u']') != std::u16string::npos) return false;
+  const auto header = single_line(text, "[" + std::string(section) + "]");
+  if (!header || header->kind != Line::Kind::Section || ini::text_936_from_wide(text, header->name) != section) {
+    return false;
+  }
+  const auto entry = single_line(text, std::string(key) + "=" + std::string(stored));
+  return entry && entry->kind == Line::Kind::Key && ini::text_936_from_wide(text, entry->name) == key &&
+         ini::text_936_from_wide(text, ini::without_quotes(entry->value)) == value;
+}
+
+Line new_line(SystemText& text, Encoding encoding, std::string_view line_936) {
+  Line line;
+  line.bytes = ini::encode_line(text, encoding, line_936);
+  return line;
+}
+
+std::string join_crlf(const ini::File& file) {
+  std::string out(file.encoding == Encoding::Utf8 ? kUtf8ByteOrderMark : std::string_view());
+  for (const Line& line : file.lines) {
+    out += line.bytes;
     out += "\r\n";
   }
   return out;
@@ -129,41 +114,47 @@ std::string join_crlf(const std::vector<IniLine>& lines) {
 
 }  // namespace
 
-std::string ini_read(const FileSystem& files, std::string_view path, std::string_view section,
+std::string ini_read(const FileSystem& files, SystemText& text, std::string_view path, std::string_view section,
                      std::string_view key) {
-  const FileSystem::ReadResult file = files.read_file(path);
-  if (file.status != FileSystem::ReadStatus::Ok) return {};
-  const std::vector<IniLine> lines = parse_ini(file.bytes);
-  const IniPlace place = find_key(lines, trim(section), trim(key));
-  return place.key == std::string::npos ? std::string() : lines[place.key].value;
+  const FileSystem::ReadResult read = files.read_file(path);
+  if (read.status != FileSystem::ReadStatus::Ok) return {};
+  const ini::File file = ini::parse_file(text, read.bytes);
+  const Place place = find_key(text, file.lines, section, key);
+  if (place.key == std::string::npos) return {};
+  return ini::text_936_from_wide(text, ini::without_quotes(file.lines[place.key].value));
 }
 
-bool ini_write(FileSystem& files, std::string_view path, std::string_view section,
+bool ini_write(FileSystem& files, SystemText& text, std::string_view path, std::string_view section,
                std::string_view key, std::string_view value) {
-  section = trim(section);
-  key = trim(key);
-  value = trim(value);
-  if (!can_write(section, key, value)) return false;
-  const FileSystem::ReadResult file = files.read_file(path);
+  section = trim_bytes(section);
+  key = trim_bytes(key);
+  value = trim_bytes(value);
+  const std::string stored = stored_value(text, value);
+  if (!reads_back(text, section, key, value, stored)) return false;
+  const FileSystem::ReadResult read = files.read_file(path);
   // A file that exists but could not be read must not be replaced by one key.
-  if (file.status == FileSystem::ReadStatus::Error) return false;
-  std::vector<IniLine> lines = parse_ini(file.bytes);
-  const IniPlace place = find_key(lines, section, key);
-  const std::string key_line = std::string(key) + "=" + std::string(value);
+  if (read.status == FileSystem::ReadStatus::Error) return false;
+  ini::File file = ini::parse_file(text, read.bytes);
+  const Place place = find_key(text, file.lines, section, key);
+  std::vector<Line>& lines = file.lines;
   if (place.key != std::string::npos) {
-    // The key keeps the spelling the file gave it.
-    lines[place.key] = parse_line(lines[place.key].name + "=" + std::string(value));
+    Line& line = lines[place.key];
+    line.bytes = std::string(key_spelling(line.bytes, file.encoding)) + "=" +
+                 ini::encode_line(text, file.encoding, stored);
   } else if (place.section != std::string::npos) {
     // After the section's last line that is not blank, so that a blank line that parts
     // it from the next section stays where it was.
     std::size_t at = place.section_end;
-    while (at > place.section + 1 && trim(lines[at - 1].text).empty()) --at;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), parse_line(key_line));
+    while (at > place.section + 1 && lines[at - 1].kind == Line::Kind::Other &&
+           trim_bytes(lines[at - 1].bytes).empty())
+      --at;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 new_line(text, file.encoding, std::string(key) + "=" + stored));
   } else {
-    lines.push_back(parse_line("[" + std::string(section) + "]"));
-    lines.push_back(parse_line(key_line));
+    lines.push_back(new_line(text, file.encoding, "[" + std::string(section) + "]"));
+    lines.push_back(new_line(text, file.encoding, std::string(key) + "=" + stored));
   }
-  return files.write_file(path, join_crlf(lines));
+  return files.write_file(path, join_crlf(file));
 }
 
 }  // namespace rt

@@ -35,7 +35,7 @@ std::string path(const App& app, std::string_view relative) {
 
 void save_flag(App& app, std::string_view box, std::string_view key) {
   const bool ticked = app.gui.get(kConfigWindow, box, rt::Prop::Checked).to_bool();
-  rt::ini_write(app.sv.files, path(app, kStrengthFile), "quoldar", key, ticked ? "1" : "0");
+  rt::ini_write(app.sv.files, app.sv.system_text, path(app, kStrengthFile), "quoldar", key, ticked ? "1" : "0");
 }
 
 void show_message(App& app, std::string_view text) { app.gui.message_box(text); }
@@ -56,16 +56,16 @@ void init_config_window(App& app) {
 void load_config_settings(App& app) {
   rt::Gui& gui = app.gui;
   const std::string file = path(app, kStrengthFile);
-  if (rt::ini_read(app.sv.files, file, "quoldar", "SQ") == "1") {
+  if (rt::ini_read(app.sv.files, app.sv.system_text, file, "quoldar", "SQ") == "1") {
     gui.set(kConfigWindow, cfg::kAdultContentBox, rt::Prop::Checked, true);
   }
-  if (rt::ini_read(app.sv.files, file, "quoldar", "FD") == "1") {
+  if (rt::ini_read(app.sv.files, app.sv.system_text, file, "quoldar", "FD") == "1") {
     gui.set(kConfigWindow, cfg::kCustomContentBox, rt::Prop::Checked, true);
   }
   // The stored strength shows as the slider's end or middle position and its
   // description. Setting the position is not a move by the user: nothing is written, and
   // the level's name keeps its form text until the parent moves the slider.
-  const std::string period = rt::ini_read(app.sv.files, file, "hk", "qd");
+  const std::string period = rt::ini_read(app.sv.files, app.sv.system_text, file, "hk", "qd");
   for (const StrengthLevel& level : kLevels) {
     if (period != level.period) continue;
     const int position = level.first_position == 1 ? 1 : level.last_position;
@@ -78,7 +78,7 @@ void load_personal_info(App& app) {
   const std::string file = path(app, kPersonalInfoFile);
   for (const PersonalInfoField& field : kPersonalInfoFields) {
     app.gui.set_text(kConfigWindow, field.control,
-                     rt::ini_read(app.sv.files, file, "pzxx", field.key));
+                     rt::ini_read(app.sv.files, app.sv.system_text, file, "pzxx", field.key));
   }
 }
 
@@ -92,7 +92,7 @@ void change_filter_strength(App& app) {
   const StrengthLevel& level = strength_level_at(position);
   gui.set_text(kConfigWindow, cfg::kStrengthNameLabel, level.name);
   gui.set_text(kConfigWindow, cfg::kStrengthTextLabel, level.description);
-  rt::ini_write(app.sv.files, path(app, kStrengthFile), "hk", "qd", level.period);
+  rt::ini_write(app.sv.files, app.sv.system_text, path(app, kStrengthFile), "hk", "qd", level.period);
 }
 
 void save_configuration(App& app) {
@@ -108,7 +108,7 @@ void save_configuration(App& app) {
   if (!hash) return show_message(app, "密码保存失败，请重试。");
   app.sv.registry.write(kPasswordKey, kPasswordValue, *hash);
   app.sv.registry.write(kPasswordKey, kMuluValue, gui.text(kConfigWindow, cfg::kMuluBox));
-  rt::ini_write(app.sv.files, path(app, kSavedFlagFile), "pb", "ne", "1");
+  rt::ini_write(app.sv.files, app.sv.system_text, path(app, kSavedFlagFile), "pb", "ne", "1");
   save_personal_info(app);
 }
 
@@ -119,7 +119,7 @@ void save_personal_info(App& app) {
   }
   const std::string file = path(app, kPersonalInfoFile);
   for (const PersonalInfoField& field : kPersonalInfoFields) {
-    rt::ini_write(app.sv.files, file, "pzxx", field.key, gui.text(kConfigWindow, field.control));
+    rt::ini_write(app.sv.files, app.sv.system_text, file, "pzxx", field.key, gui.text(kConfigWindow, field.control));
   }
   show_message(app, "修改配置成功，信息已经提交！");
   // On the first run MainWindow is hidden; loading it again shows it.

@@ -31,7 +31,7 @@ class ConfigWindowTest : public ::testing::Test {
   void open() { ASSERT_TRUE(g.w.gui.load_window(forms::config_window(), false)); }
   std::string text(std::string_view control) const { return g.text(kConfigWindow, control); }
   std::string ini(std::string_view file, std::string_view section, std::string_view key) const {
-    return rt::ini_read(*g.w.files, g.w.folder() + std::string(file), section, key);
+    return rt::ini_read(*g.w.files, *g.w.system_text, g.w.folder() + std::string(file), section, key);
   }
   int position() const {
     return g.w.gui.get(kConfigWindow, cfg::kStrengthSlider, rt::Prop::Position).to_int();
@@ -151,7 +151,7 @@ TEST_F(ConfigWindowTest, SaveChecksThenStoresPasswordAndPersonalInfo) {
     EXPECT_EQ(check_operation_password(*w.w.crypto, use, c.password), c.password_stored) << label;
     EXPECT_EQ(w.w.registry.exists(kPasswordKey, kMuluValue), c.password_stored) << label;
     EXPECT_EQ(w.w.registry.read(kPasswordKey, kMuluValue), "") << label;
-    EXPECT_EQ(rt::ini_read(*w.w.files, w.w.folder() + kSavedFlagFile, "pb", "ne"),
+    EXPECT_EQ(rt::ini_read(*w.w.files, *w.w.system_text, w.w.folder() + kSavedFlagFile, "pb", "ne"),
               c.password_stored ? "1" : "")
         << label;
     EXPECT_EQ(w.w.has_file("homer_s.tvrn"), c.info_stored) << label;

@@ -16,7 +16,7 @@ namespace mw = forms::mw;
 constexpr std::uint8_t kPackageBlockKilobytes = 20;
 
 std::string read_version(const App& app, std::string_view path) {
-  return rt::ini_read(app.sv.files, path, kVersionSection, kVersionKey);
+  return rt::ini_read(app.sv.files, app.sv.system_text, path, kVersionSection, kVersionKey);
 }
 
 }  // namespace

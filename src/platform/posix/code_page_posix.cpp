@@ -1,6 +1,7 @@
 #include "platform/posix/code_page_posix.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 
@@ -14,6 +15,14 @@ struct ConverterCloser {
   void operator()(UConverter* c) const { ucnv_close(c); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+void question_mark_per_unit(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t length, UChar32,
+                            UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close and clone need nothing
+  *err = U_ZERO_ERROR;
+  static const char kMarks[] = "??";
+  ucnv_cbFromUWriteBytes(args, kMarks, length > 1 ? 2 : 1, 0, err);
+}
 
 // One converter per thread and mode: a converter keeps state between calls and must
 // not be shared, and opening one for every file name would be wasted work.
@@ -32,7 +41,7 @@ UConverter* converter(bool strict) {
       ucnv_setToUCallBack(slot.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
       ucnv_setFromUCallBack(slot.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     } else {
-      ucnv_setSubstChars(slot.get(), "?", 1, &err);
+      substitute_as_windows(slot.get(), &err);
     }
     if (U_FAILURE(err)) slot.reset();
   }
@@ -84,6 +93,10 @@ std::optional<std::string> cp936_from_utf16(const std::u16string& text, bool str
 
 }  // namespace
 
+void substitute_as_windows(UConverter* converter, UErrorCode* err) {
+  ucnv_setFromUCallBack(converter, question_mark_per_unit, nullptr, nullptr, nullptr, err);
+}
+
 std::optional<std::string> utf8_from_cp936(std::string_view cp936) {
   if (cp936.empty()) return std::string();
   const auto wide = utf16_from_cp936(cp936);
@@ -102,7 +115,11 @@ std::optional<std::string> cp936_from_utf8(std::string_view utf8) {
   if (utf8.empty()) return std::string();
   const auto wide = utf16_from_utf8(utf8, true);
   if (!wide) return std::nullopt;
-  return cp936_from_utf16(*wide, true);
+  auto cp936 = cp936_from_utf16(*wide, true);
+  // ICU's table drops default-ignorable characters (U+200B, U+FEFF) even when it is told
+  // to stop at what it cannot convert: "a" U+200B "b" would come back as the name "ab".
+  if (cp936 && utf8_from_cp936(*cp936) != utf8) return std::nullopt;
+  return cp936;
 }
 
 std::string cp936_from_utf8_lenient(std::string_view utf8) {

@@ -3,11 +3,18 @@
 // Windows itself applies to ANSI texts.
 #pragma once
 
+#include <unicode/ucnv.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace px {
+
+// Makes the converter write what Windows writes for a UTF-16 unit that code page 936
+// cannot hold: one "?" for each unit. ICU's own substitution writes nothing for
+// default-ignorable characters (U+200B, U+FEFF) and one "?" for a surrogate pair.
+void substitute_as_windows(UConverter* converter, UErrorCode* err);
 
 // Strict conversions: nothing when the input holds a byte sequence that has no
 // counterpart, so that a damaged name never silently becomes another file's name.

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/posix/code_page_posix.h"
@@ -67,16 +70,19 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Creates a new temporary file in the folder with the usual permissions (0666 less the
-// umask, as a plain create would give). The name stays short whatever the target's name
-// is, so that a long target name cannot push it past the system's limit; the process id
-// and a counter keep two writers apart, and O_EXCL settles any clash left.
-std::optional<std::string> create_temporary(const std::string& folder, Fd& fd) {
+constexpr std::string_view kTemporaryPrefix = ".tavrin-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// Creates a new temporary file in the folder with the given permissions (less the umask,
+// as a plain create would give). The name stays short whatever the target's name is, so
+// that a long target name cannot push it past the system's limit; the process id and a
+// counter keep two writers apart, and O_EXCL settles any clash left.
+std::optional<std::string> create_temporary(const std::string& folder, mode_t mode, Fd& fd) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp =
-        folder + "/.tavrin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    const int f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string temp = folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter++) + std::string(kTemporarySuffix);
+    const int f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (f >= 0) {
       fd.reset(f);
       return temp;
@@ -84,6 +90,65 @@ std::optional<std::string> create_temporary(const std::string& folder, Fd& fd) {
     if (errno != EEXIST) return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The writer's process id in a temporary file's name; 0 for any other name.
+pid_t temporary_owner(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos) return 0;
+  pid_t pid = 0;
+  for (const char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool is_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A writer that was killed between creating its temporary file and renaming it leaves the
+// file behind, as large as what it had written. The next write in the folder removes the
+// temporary files of processes that no longer run. (A process id taken again by another
+// process keeps its file until that process ends too.)
+void remove_abandoned_temporaries(const std::string& folder) {
+  Fd dir_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir_fd.ok()) return;
+  const int scan_fd = ::dup(dir_fd.get());
+  DIR* dir = scan_fd < 0 ? nullptr : ::fdopendir(scan_fd);
+  if (dir == nullptr) {
+    if (scan_fd >= 0) ::close(scan_fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = temporary_owner(entry->d_name);
+    if (owner <= 0 || owner == ::getpid() || is_running(owner)) continue;
+    struct stat st;
+    if (::fstatat(dir_fd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      ::unlinkat(dir_fd.get(), entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+// What a replaced file keeps: the permissions of the file it replaces. Nothing when there
+// is no file there yet. A read-only file is not replaced, as Windows refuses to: a file
+// that no one may write, or that this process may not write.
+struct Target {
+  bool exists = false;
+  bool read_only = false;
+  mode_t permissions = 0;
+};
+
+Target target_of(const std::string& native) {
+  Target target;
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return target;
+  target.exists = true;
+  target.permissions = st.st_mode & 0777;
+  target.read_only = (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0;
+  return target;
 }
 
 // The rename itself is made durable by flushing the folder that holds the entry.
@@ -164,18 +229,34 @@ rt::FileSystem::ReadResult FilesPosix::read_file(std::string_view path) const {
 }
 
 bool FilesPosix::write_file(std::string_view path, std::string_view bytes) {
+  return write_replacing(path, bytes, 0666);
+}
+
+bool FilesPosix::write_owner_only_file(std::string_view path, std::string_view bytes) {
+  return write_replacing(path, bytes, 0600);
+}
+
+bool FilesPosix::write_replacing(std::string_view path, std::string_view bytes, mode_t new_file_mode) {
   const auto native = native_path(path);
   if (!native || native->empty() || native->back() == '/') return false;
+  const Target target = target_of(*native);
+  if (target.read_only) {
+    errno = EACCES;
+    return false;
+  }
   const std::string folder = folder_of(*native);
   Fd fd;
-  const auto temp = create_temporary(folder, fd);
+  // The temporary file is never readable by more than the file it becomes.
+  const auto temp = create_temporary(folder, target.exists ? 0600 : new_file_mode, fd);
   if (!temp) return false;
-  const bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const bool written = (!target.exists || ::fchmod(fd.get(), target.permissions) == 0) &&
+                       write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (!fd.close() || !written || ::rename(temp->c_str(), native->c_str()) != 0) {
     ::unlink(temp->c_str());
     return false;
   }
   sync_folder(folder);
+  remove_abandoned_temporaries(folder);
   return true;
 }
 
@@ -238,6 +319,10 @@ std::vector<rt::FileSystem::FindEntry> FilesPosix::find_files(std::string_view f
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view raw = entry->d_name;
     if (raw == "." || raw == "..") continue;
+    // No Windows file can be named with "\", and the core would take it as a separator:
+    // a name like "..\victim.txt" would reach outside the folder. In UTF-8 that byte is
+    // never part of another character.
+    if (raw.find('\\') != std::string_view::npos) continue;
     const auto name = cp936_from_utf8(raw);
     if (!name || !wildcard_match(pattern, *name)) continue;
     struct stat st;

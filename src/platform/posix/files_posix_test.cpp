@@ -1,7 +1,11 @@
 #include "platform/posix/files_posix.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +136,95 @@ TEST(FilesPosix, WriteReplacesAtomicallyAndLeavesNoTemporary) {
   EXPECT_EQ(names(files.find_files(t.path(), "*")), (std::vector<std::string>{"dir", "empty", "f.ini"}));
 }
 
+mode_t mode_of(const std::string& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 ? st.st_mode & 0777 : 07777;
+}
+
+TEST(FilesPosix, AReplacedFileKeepsItsPermissions) {
+  TestFolder t;
+  FilesPosix files;
+  const mode_t umask_now = ::umask(0);
+  ::umask(umask_now);
+  ASSERT_TRUE(files.write_file(t.at("new.ini"), "1"));
+  EXPECT_EQ(mode_of(t.native("new.ini")), 0666 & ~umask_now);  // as a plain create
+  for (const mode_t mode : {0600, 0640, 0604}) {
+    ASSERT_EQ(::chmod(t.native("new.ini").c_str(), mode), 0);
+    ASSERT_TRUE(files.write_file(t.at("new.ini"), "2"));
+    EXPECT_EQ(mode_of(t.native("new.ini")), mode);
+  }
+  ASSERT_TRUE(files.write_owner_only_file(t.at("secret.dat"), "1"));
+  EXPECT_EQ(mode_of(t.native("secret.dat")), 0600u);
+  ASSERT_EQ(::chmod(t.native("secret.dat").c_str(), 0640), 0);
+  ASSERT_TRUE(files.write_owner_only_file(t.at("secret.dat"), "2"));
+  EXPECT_EQ(mode_of(t.native("secret.dat")), 0640u);
+  EXPECT_EQ(files.read_all(t.at("secret.dat")), "2");
+}
+
+// A process that has ended and been reaped: its id runs nothing (until it is reused).
+pid_t ended_process() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+std::vector<std::string> temporaries_of(const std::string& native_folder, pid_t pid) {
+  std::vector<std::string> found;
+  const std::string prefix = ".tavrin-" + std::to_string(pid) + "-";
+  DIR* dir = ::opendir(native_folder.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::string_view(e->d_name).starts_with(prefix)) found.push_back(e->d_name);
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// A writer killed in the middle of its write leaves its temporary file, as large as what
+// it had written; the next write in the folder removes it, and only it.
+TEST(FilesPosix, TheNextWriteRemovesWhatAKilledWriterLeft) {
+  TestFolder t;
+  FilesPosix files;
+  pid_t killed = 0;
+  for (int attempt = 0; attempt < 5 && killed == 0; ++attempt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FilesPosix writer;
+      writer.write_file(t.at("big.bin"), std::string(std::size_t{64} << 20, 'x'));
+      ::_exit(0);
+    }
+    // Killed as soon as its temporary file shows, long before 64 MiB are on the disk.
+    for (int poll = 0; poll < 20000 && temporaries_of(t.native(), child).empty(); ++poll) ::usleep(50);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (!temporaries_of(t.native(), child).empty()) killed = child;  // else it finished first
+    files.delete_file(t.at("big.bin"));
+  }
+  ASSERT_NE(killed, 0) << "no writer could be killed in the middle of its write";
+  ASSERT_FALSE(files.exists(t.at("big.bin")));
+
+  // Beside it: a file of a writer that still runs, one of a writer that has ended, and
+  // names that only look alike.
+  const pid_t live = ::fork();
+  if (live == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string live_name = ".tavrin-" + std::to_string(live) + "-0.tmp";
+  const std::string ended_name = ".tavrin-" + std::to_string(ended_process()) + "-0.tmp";
+  for (const std::string& name : {live_name, ended_name, std::string(".tavrin-x-0.tmp"), std::string("a.tmp")}) {
+    ASSERT_TRUE(files.write_file(t.at(name), "planted"));
+  }
+  ASSERT_TRUE(files.write_file(t.at("settings.ini"), "x"));
+  EXPECT_TRUE(temporaries_of(t.native(), killed).empty());
+  EXPECT_EQ(names(files.find_files(t.path(), "*")),
+            (std::vector<std::string>{live_name, ".tavrin-x-0.tmp", "a.tmp", "settings.ini"}));
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+}
+
 TEST(FilesPosix, WriteDoesNotCreateFolders) {
   TestFolder t;
   FilesPosix files;
@@ -254,6 +347,25 @@ TEST(FilesPosix, FindFilesListsMatchingEntries) {
   for (const auto& e : found) EXPECT_EQ(e.is_folder, e.name == "sub.txt") << e.name;
   EXPECT_EQ(names(files.find_files(t.at("data/"), "*")).size(), 4u);
   EXPECT_TRUE(files.find_files(t.at("missing"), "*").empty());
+}
+
+// No Windows file name holds "\", and in a core path it separates folders: a name such as
+// "..\victim.txt" made on Linux inside data would name a file outside it.
+TEST(FilesPosix, NamesHoldingABackslashAreNotListed) {
+  TestFolder t;
+  FilesPosix files;
+  ASSERT_TRUE(files.create_folder(t.at("data")));
+  ASSERT_TRUE(files.write_file(t.at("victim.txt"), "keep"));
+  ASSERT_TRUE(files.write_file(t.at("data\\log.txt"), "1"));
+  ASSERT_TRUE(files.write_file(t.at("data\\誠.txt"), "2"));  // its trail byte is the byte of "\"
+  const std::string planted = t.native("data") + "/..\\victim.txt";
+  const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+
+  EXPECT_EQ(names(files.find_files(t.at("data"), "*.txt")), (std::vector<std::string>{"log.txt", "誠.txt"}));
+  // What the listing would have handed on reaches outside the folder.
+  EXPECT_EQ(files.read_all(t.at("data\\..\\victim.txt")), "keep");
 }
 
 TEST(NativeFolders, ExecutableAndTemporaryFolders) {

@@ -134,7 +134,7 @@ bool RegistryPosix::change(Change&& apply) {
   if (!lock.held()) return false;
   auto store = load();
   if (!store || !apply(*store)) return false;
-  return m_files.write_file(m_path, encode(*store));
+  return m_files.write_owner_only_file(m_path, encode(*store));
 }
 
 std::string RegistryPosix::read(std::string_view key, std::string_view value) const {

@@ -5,7 +5,8 @@
 // file and a rename, for every change; so two processes sharing it see each other's
 // writes, and a reader never meets a half-written store. Changes are made under an
 // advisory lock on a file beside the store ("<store>.lock"), so that two writers at
-// once cannot lose each other's change.
+// once cannot lose each other's change. The store holds the operation password's hash:
+// a new store is readable by its owner only, and a rewrite keeps the store's mode.
 //
 // Store format, chosen so that any byte may appear in names and texts: the line
 // "tavrin-registry 1", then one record per key and per value, in store order:

@@ -1,6 +1,7 @@
 #include "platform/posix/registry_posix.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,23 @@ TEST(RegistryPosix, StoreInAMissingFolderTakesNoWrite) {
   EXPECT_FALSE(reg.write("k", "v", "t"));
   EXPECT_EQ(reg.read("k", "v"), "");
   EXPECT_FALSE(reg.exists("k", "v"));
+}
+
+// The store holds the operation password's hash: other users of the machine must not
+// read it. A mode the owner gave the store stays through every rewrite.
+TEST(RegistryPosix, ANewStoreIsTheOwnersAloneAndKeepsItsMode) {
+  TestFolder t;
+  RegistryPosix reg(t.at("registry.dat"));
+  const auto mode = [&] {
+    struct stat st;
+    return ::stat(t.native("registry.dat").c_str(), &st) == 0 ? st.st_mode & 0777 : 07777;
+  };
+  ASSERT_TRUE(reg.write("SOFTWARE\\tavrin ware\\Authorize\\peizi", "use", "hash"));
+  EXPECT_EQ(mode(), 0600u);
+  ASSERT_EQ(::chmod(t.native("registry.dat").c_str(), 0640), 0);
+  ASSERT_TRUE(reg.write("SOFTWARE\\tavrin ware\\Authorize\\peizi", "mulu", ""));
+  EXPECT_EQ(mode(), 0640u);
+  EXPECT_EQ(reg.read("SOFTWARE\\tavrin ware\\Authorize\\peizi", "use"), "hash");
 }
 
 TEST(RegistryPosix, NativeFactoryGivesTheFileStore) {

@@ -1,14 +1,16 @@
 // The system text functions on Linux, with ICU. Code page 936 is ICU's "windows-936"
-// table, which agrees with Windows also on the user-defined areas, and it stands for the
-// ANSI code page too, since the guard's texts are code page 936 everywhere. Script is
-// mapped with ICU's Hans-Hant and Hant-Hans transliterations, one character at a time.
+// table, which agrees with Windows also on the user-defined areas and on the best-fit
+// mappings from Unicode, and it stands for the ANSI code page too, since the guard's
+// texts are code page 936 everywhere. Where ICU's converter answers otherwise than the
+// Windows functions (what is replaced by "?", a few fallback mappings, a lead byte
+// before a byte that cannot follow it), the input is prepared so that the answer is
+// the Windows one. Script is mapped with ICU's Hans-Hant and Hant-Hans
+// transliterations, one character at a time.
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
-#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/unistr.h>
-#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/code_page_posix.h"
 #include "runtime/native.h"
 #include "runtime/system_text.h"
 
@@ -55,7 +58,7 @@ ConverterPtr open_code_page_936(bool strict) {
     ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     ucnv_setFromUCallBack(cnv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
   } else {
-    ucnv_setSubstChars(cnv.get(), "?", 1, &err);
+    substitute_as_windows(cnv.get(), &err);
     ucnv_setToUCallBack(cnv.get(), to_question_mark, nullptr, nullptr, nullptr, &err);
     ucnv_setFallback(cnv.get(), true);
   }
@@ -96,44 +99,69 @@ int deliver(const Text& result, std::span<Unit> out) {
   return size;
 }
 
-void append_code_point(std::u16string& out, UChar32 c) {
-  UChar buffer[2];
-  int32_t length = 0;
-  U16_APPEND_UNSAFE(buffer, length, c);
-  out.append(buffer, buffer + length);
-}
-
-// A base character followed by nonspacing marks becomes the precomposed character where
-// Unicode has one; marks without a composition stay separate.
-std::u16string compose_marks(std::u16string_view units) {
+// A character and the one after it that Unicode composes into one character become that
+// character, when code page 936 has a form for it (its best fit counts); otherwise both
+// stay, and each is converted on its own ("n" and U+0303 give "n?", since "ñ" has no
+// form). The composed character is not composed again with a further mark.
+std::u16string compose_pairs(UConverter* cnv, std::u16string_view units) {
   UErrorCode err = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
   if (U_FAILURE(err)) return std::u16string(units);
   std::u16string out;
-  UChar32 base = U_SENTINEL;
-  std::size_t base_at = 0;
-  for (std::size_t k = 0; k < units.size();) {
-    UChar32 c;
-    U16_NEXT(units.data(), k, units.size(), c);
-    if (u_getCombiningClass(c) == 0) {
-      base = c;
-      base_at = out.size();
-    } else if (base != U_SENTINEL) {
-      const UChar32 composed = nfc->composePair(base, c);
-      if (composed >= 0) {
-        out.resize(base_at);
-        append_code_point(out, composed);
-        base = composed;
-        continue;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    if (k + 1 < units.size()) {
+      const UChar32 composed = nfc->composePair(units[k], units[k + 1]);
+      if (composed >= 0 && composed <= 0xFFFF) {
+        const std::u16string one(1, static_cast<char16_t>(composed));
+        const auto bytes = encode(cnv, one);
+        if (bytes && *bytes != "?") {
+          out += one;
+          ++k;
+          continue;
+        }
       }
-      base = U_SENTINEL;
     }
-    append_code_point(out, c);
+    out += units[k];
   }
   return out;
 }
 
+// ICU's table maps the halfwidth arrows U+FFE9 to U+FFEC and the halfwidth white circle
+// U+FFEE to control bytes as fallbacks; Windows has no form for them and writes "?".
+std::u16string without_control_fallbacks(std::u16string text) {
+  for (char16_t& unit : text) {
+    if ((unit >= 0xFFE9 && unit <= 0xFFEC) || unit == 0xFFEE) unit = u'?';
+  }
+  return text;
+}
+
 bool is_lead_byte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+// Windows takes a lead byte and the byte after it as one character even when that byte
+// cannot end one (a control byte, a digit, "=", 0x7F, 0xFF), and gives one "?" for the
+// pair; ICU gives "?" for the lead byte and then reads the next byte on its own. Such a
+// pair is replaced by "?" before ICU sees it. A zero byte is never taken into a pair.
+std::string pair_bad_trail_bytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    if (is_lead_byte(b) && k + 1 < bytes.size()) {
+      const auto next = static_cast<unsigned char>(bytes[k + 1]);
+      if (next != 0 && !is_trail_byte(next)) {
+        out += '?';
+      } else {
+        out.append(bytes.substr(k, 2));
+      }
+      ++k;
+      continue;
+    }
+    out += bytes[k];
+  }
+  return out;
+}
 
 class SystemTextPosix : public rt::SystemText {
  public:
@@ -143,7 +171,7 @@ class SystemTextPosix : public rt::SystemText {
     if (bytes.empty() || !fits_int(bytes.size())) return 0;
     ConverterPtr cnv = open_code_page_936(false);
     if (!cnv) return 0;
-    const auto units = decode(cnv.get(), bytes);
+    const auto units = decode(cnv.get(), pair_bad_trail_bytes(bytes));
     return units ? deliver(*units, out) : 0;
   }
 
@@ -153,8 +181,8 @@ class SystemTextPosix : public rt::SystemText {
     if (units.empty() || !fits_int(units.size())) return 0;
     ConverterPtr cnv = open_code_page_936(false);
     if (!cnv) return 0;
-    const std::u16string source =
-        (flags & rt::kWideCompositeCheck) != 0 ? compose_marks(units) : std::u16string(units);
+    std::u16string source = without_control_fallbacks(std::u16string(units));
+    if ((flags & rt::kWideCompositeCheck) != 0) source = compose_pairs(cnv.get(), source);
     const auto bytes = encode(cnv.get(), source);
     return bytes ? deliver(*bytes, out) : 0;
   }

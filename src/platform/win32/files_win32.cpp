@@ -100,20 +100,29 @@ rt::FileSystem::ReadResult FilesWin32::read_file(std::string_view path) const {
 bool FilesWin32::write_file(std::string_view path, std::string_view bytes) {
   const auto target = wide_path(path);
   if (!target) return false;
+  const DWORD target_attributes = attributes(*target);
+  if (target_attributes != kNoAttributes && (target_attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   const std::wstring temporary = temporary_name_beside(*target);
   {
     FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    if (!write_all(file.get(), bytes)) {
+    // The bytes reach the disk before the name does, so that a power loss after the move
+    // cannot leave the target empty or torn.
+    const bool flushed = write_all(file.get(), bytes) &&
+                         (m_flush ? m_flush(file.get()) : FlushFileBuffers(file.get()) != 0);
+    if (!flushed) {
       file.reset();
       DeleteFileW(temporary.c_str());
       return false;
     }
   }
   // The rename replaces the old file in one step: a reader sees the old bytes or the new
-  // ones, never a half-written file.
-  if (!MoveFileExW(temporary.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  // ones, never a half-written file. Written through, it is on the disk when it returns.
+  if (!MoveFileExW(temporary.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileW(temporary.c_str());
     return false;
   }

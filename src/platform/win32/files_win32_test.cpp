@@ -47,5 +47,24 @@ TEST(FilesWin32, NamesWithCodePage936CharactersReachTheDisk) {
   EXPECT_TRUE(files.delete_folder(root));
 }
 
+TEST(FilesWin32, AWriteWhoseFlushFailsReplacesNothing) {
+  FilesWin32 files;
+  const std::string root = rt::make_temporary_folder();
+  ASSERT_TRUE(files.write_file(root + "\\up.dat", "old"));
+  int flushes = 0;
+  files.set_flush_for_testing([&](void*) {
+    ++flushes;
+    return false;
+  });
+  EXPECT_FALSE(files.write_file(root + "\\up.dat", "new"));
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(files.read_all(root + "\\up.dat"), "old");
+  EXPECT_EQ(files.find_files(root, "*").size(), 1u);  // the temporary file is gone
+  files.set_flush_for_testing({});
+  EXPECT_TRUE(files.write_file(root + "\\up.dat", "new"));
+  EXPECT_EQ(files.read_all(root + "\\up.dat"), "new");
+  EXPECT_TRUE(files.delete_folder(root));
+}
+
 }  // namespace
 }  // namespace w32

@@ -23,6 +23,11 @@ std::string system_profile_string(std::string_view path, std::string_view sectio
   return cp936_from_wide(value);
 }
 
+bool set_read_only(std::string_view path) {
+  const auto file = wide_path(path);
+  return file && SetFileAttributesW(file->c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
 bool copy_file(std::string_view from, std::string_view to) {
   const auto source = wide_path(from), target = wide_path(to);
   return source && target && CopyFileW(source->c_str(), target->c_str(), FALSE);

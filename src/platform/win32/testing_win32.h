@@ -17,6 +17,8 @@ std::uint32_t process_id();
 bool delete_registry_tree(std::string_view key);
 // GetPrivateProfileStringW with no default: the system's own answer for the INI file.
 std::string system_profile_string(std::string_view path, std::string_view section, std::string_view key);
+// Gives the file the read-only attribute.
+bool set_read_only(std::string_view path);
 // Copies a file, replacing the target.
 bool copy_file(std::string_view from, std::string_view to);
 // Waits ms, handling nothing.
