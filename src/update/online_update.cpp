@@ -52,7 +52,7 @@ void run_package_download(App& app, std::string_view url, std::string_view targe
 
 void unpack_update_package(App& app, std::string_view package_path) {
   // A missing or damaged package unpacks nothing; the version then reads as empty.
-  rt::unzip_to_folder(app.sv.files, package_path, app.run_dir() + "\\update\\");
+  rt::unzip_to_folder(app.sv.files, app.sv.system_text, package_path, app.run_dir() + "\\update\\");
   app.update.server_version = read_version(app, app.run_dir() + "\\update\\up.dat");
   app.gui.set_text(kMainWindow, mw::kServerVersionLabel, app.update.server_version);
 }
