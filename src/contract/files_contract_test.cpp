@@ -1,6 +1,6 @@
 // The file system's contract on the machine's real files: both separators, "missing"
 // told from "could not read", whole-file replacement, one-level folder creation, a
-// recursive delete, and patterns matched by the runtime's rules.
+// recursive delete, a file held for appending, and patterns matched by the runtime's rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +86,50 @@ TEST_P(FilesContract, AppendingCreatesAndExtends) {
   EXPECT_TRUE(files().delete_file(path));
   EXPECT_FALSE(files().exists(path));
   EXPECT_FALSE(files().delete_file(path));
+}
+
+// A download holds its target from the first block to the last: it may be read meanwhile,
+// but nobody else may write, replace or delete it.
+TEST_P(FilesContract, AFileHeldForAppendingKeepsOtherWritersOut) {
+  const std::string path = at("up.dat.zip");
+  ASSERT_TRUE(files().write_file(path, "old"));
+  std::unique_ptr<rt::AppendFile> held = files().open_for_append(path);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->length(), 3);
+  ASSERT_TRUE(held->append("block1"));
+  ASSERT_TRUE(held->append(""));
+  EXPECT_EQ(held->length(), 9);
+  EXPECT_EQ(files().read_file(path).bytes, "oldblock1");
+  EXPECT_EQ(files().file_length(path), 9);
+
+  EXPECT_EQ(files().open_for_append(path), nullptr);
+  EXPECT_FALSE(files().write_file(path, "replaced"));
+  EXPECT_FALSE(files().append_file(path, "more"));
+  EXPECT_FALSE(files().delete_file(path));
+  ASSERT_TRUE(held->append("block2"));
+  EXPECT_EQ(files().read_all(path), "oldblock1block2");
+
+  EXPECT_TRUE(held->close());
+  EXPECT_FALSE(held->append("late"));
+  EXPECT_TRUE(files().append_file(path, "!"));
+  EXPECT_EQ(files().read_all(path), "oldblock1block2!");
+  held.reset();
+  EXPECT_TRUE(files().delete_file(path));
+}
+
+TEST_P(FilesContract, HoldingAFileCreatesItButNeverAFolderOrAFileInOne) {
+  {
+    std::unique_ptr<rt::AppendFile> held = files().open_for_append(at("new.part"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->length(), 0);
+  }  // letting the object go closes the file
+  EXPECT_EQ(files().read_file(at("new.part")).status, rt::FileSystem::ReadStatus::Ok);
+  EXPECT_TRUE(files().write_file(at("new.part"), "free again"));
+  EXPECT_EQ(files().open_for_append(at("missing\\new.part")), nullptr);
+  EXPECT_FALSE(files().exists(at("missing")));
+  ASSERT_TRUE(files().create_folder(at("folder")));
+  EXPECT_EQ(files().open_for_append(at("folder")), nullptr);
+  EXPECT_TRUE(files().is_folder(at("folder")));
 }
 
 TEST_P(FilesContract, DeletingAFolderTakesEverythingInIt) {

@@ -217,6 +217,7 @@ class UnreadableFiles : public rt::FileSystem {
   ReadResult read_file(std::string_view) const override { return {ReadStatus::Error, "[hk]\r\n"}; }
   bool write_file(std::string_view, std::string_view) override { return ++writes, true; }
   bool append_file(std::string_view, std::string_view) override { return ++writes, true; }
+  std::unique_ptr<rt::AppendFile> open_for_append(std::string_view) override { return nullptr; }
   std::int64_t file_length(std::string_view) const override { return 0; }
   bool exists(std::string_view) const override { return true; }
   bool is_folder(std::string_view) const override { return false; }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,21 @@ namespace rt {
 
 class Gui;
 class SystemText;
+
+// A file held open for appending, as a download holds its target from its first block to
+// its last: while it is held no other opener may write, replace or delete the file, and
+// reading it stays possible. Closing (or destroying) the object lets it go.
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  // The bytes the file holds: its length when it was opened and all that was appended.
+  virtual std::int64_t length() const = 0;
+  // Appends every byte or none: a write that fails part-way (a full disk, a file-size
+  // limit) is cut back, so that the file then ends where it ended before the call.
+  virtual bool append(std::string_view bytes) = 0;
+  // Lets the file go; false when the system reported that written bytes were lost.
+  virtual bool close() = 0;
+};
 
 // Files and folders. Paths are code page 936 texts in which "\" and "/" both separate
 // folders; a back end maps them to its own names.
@@ -40,8 +56,11 @@ class FileSystem {
   // Creates or replaces the file atomically (a temporary file, then a rename); the
   // folder must exist. False when nothing was written.
   virtual bool write_file(std::string_view path, std::string_view bytes) = 0;
-  // Appends to the file, creating it; for downloads written block by block.
+  // Appends to the file, creating it.
   virtual bool append_file(std::string_view path, std::string_view bytes) = 0;
+  // Holds the file open for appending, creating it when missing and keeping what it
+  // holds; nothing when it cannot be opened or another opener holds it.
+  virtual std::unique_ptr<AppendFile> open_for_append(std::string_view path) = 0;
   // Size in bytes, -1 when missing.
   virtual std::int64_t file_length(std::string_view path) const = 0;
   virtual bool exists(std::string_view path) const = 0;

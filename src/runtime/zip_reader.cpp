@@ -1,6 +1,7 @@
 // Reads ZIP archives from the central directory, which is what every writer keeps exact
 // (local headers may defer their sizes to a data descriptor). Only what update packages
-// use is read: one disk, no zip64, no encryption, stored or deflated entries.
+// use is read: one disk, no encryption, stored or deflated entries; Zip64 records are
+// read where the classic ones defer to them, as Info-ZIP's streamed archives do.
 #include "runtime/zip_reader.h"
 
 #include <zlib.h>
@@ -15,6 +16,10 @@ constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::uint16_t kZip64ExtraTag = 0x0001;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64EndSize = 56;
 constexpr std::size_t kLocalSize = 30;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kEndSize = 22;
@@ -37,6 +42,7 @@ class Reader {
   }
   std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(byte(at) | byte(at + 1) << 8); }
   std::uint32_t u32(std::size_t at) const { return u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16; }
+  std::uint64_t u64(std::size_t at) const { return u32(at) | static_cast<std::uint64_t>(u32(at + 4)) << 32; }
   std::string_view view(std::size_t at, std::size_t count) const { return m_bytes.substr(at, count); }
   std::size_t size() const { return m_bytes.size(); }
 
@@ -49,9 +55,9 @@ struct CentralEntry {
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   std::uint32_t crc = 0;
-  std::uint32_t packed_size = 0;
-  std::uint32_t size = 0;
-  std::uint32_t local_offset = 0;
+  std::uint64_t packed_size = 0;
+  std::uint64_t size = 0;
+  std::uint64_t local_offset = 0;
   std::string name;
 };
 
@@ -60,6 +66,22 @@ struct Directory {
   std::size_t size = 0;
   std::size_t count = 0;
 };
+
+// Where the classic end record defers to the Zip64 one (a field of all ones), the Zip64
+// end record that its locator points to gives the directory; it too must describe one
+// disk, and lie before the locator.
+std::optional<Directory> read_zip64_directory(const Reader& in, std::size_t end_at) {
+  if (end_at < kZip64LocatorSize) return std::nullopt;
+  const std::size_t locator = end_at - kZip64LocatorSize;
+  if (in.u32(locator) != kZip64LocatorSignature || in.u32(locator + 4) != 0 || in.u32(locator + 16) > 1)
+    return std::nullopt;
+  const std::uint64_t at = in.u64(locator + 8);
+  if (at > locator || locator - at < kZip64EndSize || in.u32(at) != kZip64EndSignature) return std::nullopt;
+  if (in.u32(at + 16) != 0 || in.u32(at + 20) != 0 || in.u64(at + 24) != in.u64(at + 32)) return std::nullopt;
+  const std::uint64_t count = in.u64(at + 32), size = in.u64(at + 40), offset = in.u64(at + 48);
+  if (offset > at || size > at - offset || count > size / kCentralSize) return std::nullopt;
+  return Directory{static_cast<std::size_t>(offset), static_cast<std::size_t>(size), static_cast<std::size_t>(count)};
+}
 
 // The end record is the last 22 bytes unless the archive carries a comment, which may be
 // up to 64 KiB long; the search runs backward so that a comment holding the signature
@@ -72,14 +94,38 @@ std::optional<Directory> find_directory(const Reader& in) {
     const std::uint16_t disk = in.u16(at + 4), directory_disk = in.u16(at + 6);
     const std::uint16_t on_disk = in.u16(at + 8), total = in.u16(at + 10);
     const Directory found{in.u32(at + 16), in.u32(at + 12), total};
-    // Spanned archives and zip64 (marked by all-ones fields and a locator) are refused.
+    const bool defers = disk == 0xFFFF || directory_disk == 0xFFFF || on_disk == 0xFFFF || total == 0xFFFF ||
+                        found.size == 0xFFFFFFFF || found.offset == 0xFFFFFFFF;
+    if (defers) return read_zip64_directory(in, at);
+    // Spanned archives are refused.
     if (disk != 0 || directory_disk != 0 || on_disk != total) return std::nullopt;
-    if (total == 0xFFFF || found.size == 0xFFFFFFFF || found.offset == 0xFFFFFFFF) return std::nullopt;
-    if (at >= 20 && in.u32(at - 20) == kZip64LocatorSignature) return std::nullopt;
     if (found.offset > at || found.size > at - found.offset) return std::nullopt;
     return found;
   }
   return std::nullopt;
+}
+
+// The Zip64 extra field holds, in this order, the uncompressed size, the packed size and
+// the local header's offset, each only when the classic field is all ones.
+bool read_zip64_extra(const Reader& in, std::size_t at, std::size_t size, CentralEntry& e) {
+  const std::size_t end = at + size;
+  while (end - at >= 4) {
+    const std::uint16_t tag = in.u16(at), length = in.u16(at + 2);
+    at += 4;
+    if (length > end - at) return false;
+    if (tag == kZip64ExtraTag) {
+      std::size_t field = at;
+      for (std::uint64_t* value : {&e.size, &e.packed_size, &e.local_offset}) {
+        if (*value != 0xFFFFFFFF) continue;
+        if (field + 8 > at + length) return false;
+        *value = in.u64(field);
+        field += 8;
+      }
+      return true;
+    }
+    at += length;
+  }
+  return false;
 }
 
 bool read_central(const Reader& in, const Directory& dir, std::vector<CentralEntry>& out) {
@@ -100,7 +146,8 @@ bool read_central(const Reader& in, const Directory& dir, std::vector<CentralEnt
     e.name = in.view(at + kCentralSize, name_size);
     if (e.flags & (kFlagEncrypted | kFlagStrongEncryption)) return false;
     if (e.method != kMethodStored && e.method != kMethodDeflated) return false;
-    if (e.packed_size == 0xFFFFFFFF || e.size == 0xFFFFFFFF || e.local_offset == 0xFFFFFFFF) return false;
+    const bool defers = e.packed_size == 0xFFFFFFFF || e.size == 0xFFFFFFFF || e.local_offset == 0xFFFFFFFF;
+    if (defers && !read_zip64_extra(in, at + kCentralSize + name_size, in.u16(at + 30), e)) return false;
     out.push_back(std::move(e));
     at += kCentralSize + rest;
   }
@@ -110,18 +157,20 @@ bool read_central(const Reader& in, const Directory& dir, std::vector<CentralEnt
 // The entry's packed bytes, found through its local header; the local name must be the
 // central one, so that no reader of another kind could be shown a different file.
 std::optional<std::string_view> packed_data(const Reader& in, const CentralEntry& e) {
-  const std::size_t at = e.local_offset;
+  if (e.local_offset >= in.size() || e.packed_size > in.size()) return std::nullopt;
+  const auto at = static_cast<std::size_t>(e.local_offset);
   if (!in.has(at, kLocalSize) || in.u32(at) != kLocalSignature) return std::nullopt;
   const std::size_t name_size = in.u16(at + 26);
   const std::size_t data_at = at + kLocalSize + name_size + in.u16(at + 28);
   if (!in.has(at + kLocalSize, name_size) || in.view(at + kLocalSize, name_size) != e.name) return std::nullopt;
-  if (!in.has(data_at, e.packed_size)) return std::nullopt;
-  return in.view(data_at, e.packed_size);
+  const auto packed_size = static_cast<std::size_t>(e.packed_size);
+  if (!in.has(data_at, packed_size)) return std::nullopt;
+  return in.view(data_at, packed_size);
 }
 
 // Raw deflate (no zlib header), as ZIP stores it. The output grows only as real data
 // arrives, so a size field that lies cannot make the reader allocate it up front.
-std::optional<Bytes> inflate_raw(std::string_view packed, std::uint32_t size) {
+std::optional<Bytes> inflate_raw(std::string_view packed, std::uint64_t size) {
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
   Bytes out;
@@ -173,36 +222,6 @@ std::string normalise_separators(std::string_view name, bool utf8) {
   return out;
 }
 
-// Whether the name stays inside the target folder. Checked on the stored bytes with
-// every "\" byte taken as a separator, whatever character it may belong to, so that no
-// reading of the name by any file system can climb out. A component made only of dots and
-// blanks is refused too, since Windows drops trailing dots and blanks and would read
-// ".. " or "..." as "..". A ":" is never part of a safe name: it marks a drive letter or a
-// Windows alternate data stream.
-bool is_confined(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  if (name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
-  std::size_t pos = 0;
-  while (pos <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", pos);
-    if (end == std::string_view::npos) end = name.size();
-    const std::string_view part = name.substr(pos, end - pos);
-    const bool dots_and_blanks = !part.empty() && part.find_first_not_of(". ") == std::string_view::npos;
-    if (dots_and_blanks && part != ".") return false;
-    pos = end + 1;
-  }
-  return true;
-}
-
-// The folders of the entry's path that must exist before it is written, outermost first.
-std::vector<std::string> parent_folders(std::string_view path) {
-  std::vector<std::string> folders;
-  for (std::size_t at = path.find('/'); at != std::string_view::npos; at = path.find('/', at + 1)) {
-    if (at > 0) folders.emplace_back(path.substr(0, at));
-  }
-  return folders;
-}
-
 }  // namespace
 
 bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries) {
@@ -212,7 +231,10 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries) {
   std::vector<CentralEntry> central;
   if (!dir || !read_central(in, *dir, central)) return false;
   std::uint64_t total = 0;
-  for (const CentralEntry& e : central) total += e.size;
+  for (const CentralEntry& e : central) {
+    if (e.size > kMaxTotalSize) return false;
+    total += e.size;
+  }
   if (total > kMaxTotalSize) return false;
 
   std::vector<ZipEntry> out;
@@ -222,34 +244,14 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries) {
     std::optional<Bytes> data = unpack(*packed, e);
     if (!data) return false;
     ZipEntry entry;
-    entry.name = normalise_separators(e.name, (e.flags & kFlagUtf8Name) != 0);
+    entry.utf8_name = (e.flags & kFlagUtf8Name) != 0;
+    entry.name = normalise_separators(e.name, entry.utf8_name);
     entry.is_folder = !entry.name.empty() && entry.name.back() == '/';
     if (entry.is_folder && !data->empty()) return false;
     entry.data = std::move(*data);
     out.push_back(std::move(entry));
   }
   entries = std::move(out);
-  return true;
-}
-
-bool unzip_to_folder(FileSystem& files, std::string_view archive_path, std::string_view folder) {
-  const FileSystem::ReadResult archive = files.read_file(archive_path);
-  if (archive.status != FileSystem::ReadStatus::Ok) return false;
-  std::vector<ZipEntry> entries;
-  if (!read_zip(archive.bytes, entries)) return false;
-  // Every name is checked before the first byte is written.
-  for (const ZipEntry& e : entries) {
-    if (!is_confined(e.name)) return false;
-  }
-  if (!files.create_folder(folder)) return false;
-  const std::string root = std::string(folder) + "/";
-  for (const ZipEntry& e : entries) {
-    for (const std::string& sub : parent_folders(e.name)) {
-      if (!files.create_folder(root + sub)) return false;
-    }
-    if (e.is_folder) continue;
-    if (!files.write_file(root + e.name, e.data)) return false;
-  }
   return true;
 }
 

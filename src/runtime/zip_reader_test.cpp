@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/native_test_folder.h"
+#include "zip_fixtures.h"
 
 namespace {
 
@@ -163,18 +166,84 @@ TEST(ReadZip, RefusesDamagedAndUnsupportedArchives) {
       {"encrypted", make_zip({TestEntry("a.txt", "data", false).with_flags(0x0001)})},
       {"strongly encrypted", make_zip({TestEntry("a.txt", "data", false).with_flags(0x0041)})},
       {"unknown method", make_zip({TestEntry("a.txt", "data", false).with_method(12)})},
-      {"zip64 sizes", make_zip({TestEntry("a.txt", "data", false).with_size(0xFFFFFFFF)})},
+      {"zip64 size without its extra field", make_zip({TestEntry("a.txt", "data", false).with_size(0xFFFFFFFF)})},
       {"local name differs", make_zip({TestEntry("a.txt", "data").with_local_name("b.txt")})},
       {"folder with data", make_zip({TestEntry("dir/", "data")})},
   };
   std::string damaged = good;
   damaged[37] = static_cast<char>(damaged[37] ^ 0x55);  // inside the deflated data
   cases.emplace_back("damaged deflate data", damaged);
+  // The Zip64 records that the forced archive's classic end record defers to.
+  const std::string zip64(tavrin::embedded::infozip_forced_zip64_zip);
+  const std::size_t record = zip64.rfind(std::string("PK\x06\x06", 4));
+  const std::size_t locator = zip64.rfind(std::string("PK\x06\x07", 4));
+  ASSERT_NE(record, std::string::npos);
+  ASSERT_NE(locator, std::string::npos);
+  std::string bad_record = zip64;
+  bad_record[record + 1] = 'X';
+  cases.emplace_back("zip64 end record damaged", bad_record);
+  std::string bad_offset = zip64;
+  bad_offset[locator + 8] = static_cast<char>(bad_offset[locator + 8] + 1);
+  cases.emplace_back("zip64 locator pointing elsewhere", bad_offset);
+  std::string no_locator = zip64;
+  no_locator[locator + 2] = 'X';
+  cases.emplace_back("zip64 locator missing", no_locator);
+  std::string two_disks = zip64;
+  two_disks[locator + 16] = 2;
+  cases.emplace_back("zip64 on two disks", two_disks);
   for (const auto& [what, archive] : cases) {
     std::vector<rt::ZipEntry> entries;
     EXPECT_FALSE(rt::read_zip(archive, entries)) << what;
     EXPECT_TRUE(entries.empty()) << what;
   }
+}
+
+// The package as Info-ZIP writes it in each of its forms: the version file in code page
+// 936, a folder entry, and a text that deflates well.
+TEST(ReadZip, ReadsThePackageInEveryFormInfoZipWrites) {
+  const std::string version = "[版本]\r\n版本号=5.2\r\n";
+  std::optional<std::string> list;
+  for (const auto& [what, archive] : std::vector<std::pair<std::string, std::string_view>>{
+           {"deflated", tavrin::embedded::infozip_deflated_zip},
+           {"stored", tavrin::embedded::infozip_stored_zip},
+           {"streamed, with data descriptors", tavrin::embedded::infozip_streamed_zip},
+           {"forced Zip64", tavrin::embedded::infozip_forced_zip64_zip}}) {
+    SCOPED_TRACE(what);
+    std::vector<rt::ZipEntry> entries;
+    ASSERT_TRUE(rt::read_zip(archive, entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "up.dat");
+    EXPECT_EQ(entries[0].data, version);
+    EXPECT_EQ(entries[1].name, "data/");
+    EXPECT_TRUE(entries[1].is_folder);
+    EXPECT_EQ(entries[2].name, "data/list.txt");
+    EXPECT_EQ(entries[2].data.size(), 21084u);
+    EXPECT_EQ(std::count(entries[2].data.begin(), entries[2].data.end(), ' '), 2999);  // 3,000 words
+    if (!list) list = entries[2].data;
+    EXPECT_EQ(entries[2].data, *list);
+    for (const auto& e : entries) EXPECT_FALSE(e.utf8_name);
+  }
+}
+
+TEST(ReadZip, ReadsAZip64EndRecordBesideAValidClassicOne) {
+  // printf 'streamed data\n' | zip a.zip -
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::read_zip(tavrin::embedded::infozip_stdin_zip64_zip, entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "-");
+  EXPECT_EQ(entries[0].data, "streamed data\n");
+}
+
+TEST(ReadZip, TellsNamesFlaggedAsUtf8) {
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::read_zip(tavrin::embedded::python_utf8_names_zip, entries));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "\xE8\xAF\xB4\xE6\x98\x8E.txt");  // 说明.txt in UTF-8
+  EXPECT_TRUE(entries[0].utf8_name);
+  EXPECT_EQ(entries[1].name, "\xE6\x95\xB0\xE6\x8D\xAE/\xE5\x90\x8D\xE5\x8D\x95.txt");
+  EXPECT_TRUE(entries[1].utf8_name);
+  EXPECT_EQ(entries[2].name, "up.dat");
+  EXPECT_FALSE(entries[2].utf8_name);
 }
 
 class UnzipTest : public ::testing::Test {
@@ -186,8 +255,10 @@ class UnzipTest : public ::testing::Test {
   }
   std::string target() const { return folder.at("unpacked"); }
   std::string in_target(std::string_view relative) const { return target() + "\\" + std::string(relative); }
+  bool unzip(const std::string& archive) { return rt::unzip_to_folder(*folder.files, *text, archive, target()); }
 
   rt::NativeTestFolder folder;
+  std::unique_ptr<rt::SystemText> text = rt::make_native_system_text();
 };
 
 TEST_F(UnzipTest, UnpacksIntoTheFolderMakingTheFoldersNeeded) {
@@ -199,7 +270,7 @@ TEST_F(UnzipTest, UnpacksIntoTheFolderMakingTheFoldersNeeded) {
       // 0xB1 0x5C is one character whose trail byte is the byte of "\": a file, not a folder.
       TestEntry("\xB1\\.txt", "trail"),
   }));
-  ASSERT_TRUE(rt::unzip_to_folder(*folder.files, archive, target()));
+  ASSERT_TRUE(unzip(archive));
   EXPECT_EQ(folder.files->read_all(in_target("Tavrins.exe")), "program");
   EXPECT_EQ(folder.files->read_all(in_target("更新\\说明.txt")), "中文说明");
   EXPECT_EQ(folder.files->read_all(in_target("a/b/c.txt")), "deep");
@@ -217,26 +288,76 @@ TEST_F(UnzipTest, RefusesAnEntryOutsideTheFolderAndWritesNothing) {
   };
   for (const std::string& name : names) {
     const std::string archive = put_archive(make_zip({TestEntry("good.txt", "fine"), TestEntry("sub/ok.txt", "x"), TestEntry(name, "evil")}));
-    EXPECT_FALSE(rt::unzip_to_folder(*folder.files, archive, target())) << name;
+    EXPECT_FALSE(unzip(archive)) << name;
     EXPECT_FALSE(folder.files->exists(target())) << name;
     EXPECT_FALSE(folder.files->exists(folder.at("evil.txt"))) << name;
   }
 }
 
 TEST_F(UnzipTest, RefusesAMissingOrDamagedArchiveAndWritesNothing) {
-  EXPECT_FALSE(rt::unzip_to_folder(*folder.files, folder.at("missing.zip"), target()));
+  EXPECT_FALSE(unzip(folder.at("missing.zip")));
   const std::string archive =
       put_archive(make_zip({TestEntry("good.txt", "fine"), TestEntry("bad.txt", "data").with_crc(0xDEADBEEF)}));
-  EXPECT_FALSE(rt::unzip_to_folder(*folder.files, archive, target()));
+  EXPECT_FALSE(unzip(archive));
   EXPECT_FALSE(folder.files->exists(target()));
 }
 
-TEST_F(UnzipTest, FailsWhenAFileCannotBeWritten) {
-  // A file stands where the entry needs a folder.
+TEST_F(UnzipTest, UnpacksTheArchivesOfRealToolsWithNamesInCodePage936) {
+  ASSERT_TRUE(unzip(put_archive(std::string(tavrin::embedded::python_utf8_names_zip))));
+  EXPECT_EQ(folder.files->read_all(in_target("说明.txt")), "更新说明");
+  EXPECT_EQ(folder.files->read_all(in_target("数据\\名单.txt")), "list");
+  EXPECT_EQ(folder.files->read_all(in_target("up.dat")), "[版本]\r\n版本号=5.2\r\n");
+  // Nothing under the UTF-8 bytes read as code page 936.
+  EXPECT_EQ(folder.files->find_files(target(), "*").size(), 3u);
+
+  ASSERT_TRUE(unzip(put_archive(std::string(tavrin::embedded::infozip_forced_zip64_zip))));
+  EXPECT_EQ(folder.files->file_length(in_target("data\\list.txt")), 21084);
+}
+
+// Each archive holds a good file first and the version file last: an entry between them
+// that could not be written must keep both from being written.
+TEST_F(UnzipTest, APackageThatCannotBeUnpackedWholeWritesNothing) {
+  const auto package = [](TestEntry bad) {
+    return make_zip({TestEntry("good.txt", "fine"), std::move(bad), TestEntry("up.dat", "[版本]")});
+  };
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"a name that code page 936 cannot hold", std::string(tavrin::embedded::python_unholdable_name_zip)},
+      {"a UTF-8 name that is no UTF-8", package(TestEntry("\xC0\xAF.txt", "x").with_flags(0x0800))},
+      {"a UTF-8 surrogate", package(TestEntry("\xED\xA0\x80.txt", "x").with_flags(0x0800))},
+      {"a code page 936 name that is no code page 936", package(TestEntry("\x81\x20.txt", "x"))},
+      {"a lead byte at the end", package(TestEntry("name\x81", "x"))},
+      {"a question mark", package(TestEntry("why?.txt", "x"))},
+      {"a bar", package(TestEntry("a|b.txt", "x"))},
+      {"an angle bracket", package(TestEntry("a<b.txt", "x"))},
+      {"a control character", package(TestEntry("tab\t.txt", "x"))},
+      {"a file where a folder must go",
+       make_zip({TestEntry("good.txt", "fine"), TestEntry("data", "x"), TestEntry("data/list.txt", "y"),
+                 TestEntry("up.dat", "[版本]")})},
+      {"a folder where a file must go, in another case",
+       make_zip({TestEntry("good.txt", "fine"), TestEntry("Data/list.txt", "y"), TestEntry("DATA", "x"),
+                 TestEntry("up.dat", "[版本]")})},
+  };
+  for (const auto& [what, archive] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(unzip(put_archive(archive)));
+    EXPECT_FALSE(folder.files->exists(target()));
+  }
+  // A trail byte may be any of those characters' bytes: 0xB1 0x7C is one character.
+  EXPECT_TRUE(unzip(put_archive(package(TestEntry("\xB1|.txt", "trail")))));
+  EXPECT_EQ(folder.files->read_all(in_target("\xB1|.txt")), "trail");
+}
+
+TEST_F(UnzipTest, WritesNothingWhereTheFolderHoldsAnEntryOfTheOtherKind) {
   ASSERT_TRUE(folder.files->create_folder(target()));
   ASSERT_TRUE(folder.files->write_file(in_target("sub"), "a file"));
-  EXPECT_FALSE(rt::unzip_to_folder(*folder.files, put_archive(make_zip({TestEntry("sub/x.txt", "x")})), target()));
+  ASSERT_TRUE(folder.files->create_folder(in_target("up.dat")));
+  for (const char* second : {"sub/x.txt", "up.dat"}) {
+    SCOPED_TRACE(second);
+    EXPECT_FALSE(unzip(put_archive(make_zip({TestEntry("first.txt", "1"), TestEntry(second, "x")}))));
+    EXPECT_FALSE(folder.files->exists(in_target("first.txt")));
+  }
   EXPECT_EQ(folder.files->read_all(in_target("sub")), "a file");
+  EXPECT_TRUE(folder.files->is_folder(in_target("up.dat")));
 }
 
 }  // namespace

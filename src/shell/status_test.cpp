@@ -107,8 +107,8 @@ TEST_F(StatusTest, ANewServerVersionStaysAnnouncedThroughLaterTicks) {
   start(true, "5.2");
 
   EXPECT_EQ(status_lines(), (std::vector<std::string>{"网络连接成功......", "发现服务器有新版本，请立即更新......"}));
-  const std::vector<std::string> announced{kNewVersionFound, "255", warning_badge_picture(),
-                                           visible(mw::kUpdateStatusPicture) ? "shown" : "hidden", "5.2"};
+  // The badge keeps the visibility of the form, which shows it.
+  const std::vector<std::string> announced{kNewVersionFound, "255", warning_badge_picture(), "shown", "5.2"};
   EXPECT_EQ(update_state(), announced);
 
   tick(true);
@@ -118,6 +118,33 @@ TEST_F(StatusTest, ANewServerVersionStaysAnnouncedThroughLaterTicks) {
   tick(true);
   EXPECT_EQ(update_state(), announced);
   EXPECT_EQ(status_lines().size(), 2u);  // ticks write no log lines
+}
+
+// A package that did not come, or came damaged, leaves the server's version unknown: shown
+// as the server being out of reach, never as a new version.
+TEST(StatusUnknownVersionTest, AnOnlineStartWithoutAReadablePackageShowsTheServerOutOfReach) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "a damaged package" : "no package");
+    testing::GuardWorld world;
+    testing::ScriptedHttpServer host{world.w.clock};
+    host.install(world.w.objects);
+    world.configure();
+    world.w.put_file("up.dat", testing::version_file("5.1"));
+    if (damaged) host.put(kPackageUrl, testing::update_package("5.2").substr(0, 30000));
+    world.start();
+    const auto text_of = [&world](std::string_view control) { return world.text(kMainWindow, control); };
+    const auto get = [&world](std::string_view control, rt::Prop prop) { return world.w.gui.get(kMainWindow, control, prop); };
+
+    EXPECT_EQ(text_of(mw::kConnectionStateLabel), kConnectionOk);
+    EXPECT_EQ(text_of(mw::kUpdateStateLabel), "网络连接失败.....");
+    EXPECT_EQ(text_of(mw::kServerVersionLabel), "网络连接失败.....");
+    EXPECT_EQ(get(mw::kUpdateStateLabel, rt::Prop::TextColour).to_int(), 255);
+    EXPECT_NE(get(mw::kUpdateStatusPicture, rt::Prop::Picture).to_text(), warning_badge_picture());
+    EXPECT_TRUE(get(mw::kUpdateStatusPicture, rt::Prop::Visible).to_bool());
+    const std::string log = world.block_log();
+    EXPECT_NE(log.find("网络连接成功......\r\n连接到服务器失败......\r\n"), std::string::npos);
+    EXPECT_EQ(log.find("发现服务器有新版本"), std::string::npos);
+  }
 }
 
 TEST_F(StatusTest, TheFirstOnlineTickAfterAnOfflineStartFetchesThePackageAndResetsTheUpdateState) {

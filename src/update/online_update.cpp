@@ -52,7 +52,7 @@ void run_package_download(App& app, std::string_view url, std::string_view targe
 
 void unpack_update_package(App& app, std::string_view package_path) {
   // A missing or damaged package unpacks nothing; the version then reads as empty.
-  rt::unzip_to_folder(app.sv.files, package_path, app.run_dir() + "\\update\\");
+  rt::unzip_to_folder(app.sv.files, app.sv.system_text, package_path, app.run_dir() + "\\update\\");
   app.update.server_version = read_version(app, app.run_dir() + "\\update\\up.dat");
   app.gui.set_text(kMainWindow, mw::kServerVersionLabel, app.update.server_version);
 }
@@ -66,7 +66,9 @@ void run_online_update(App& app) {
   rt::Gui& gui = app.gui;
   refresh_update_package(app);
   unpack_update_package(app, app.run_dir() + "\\update\\temp\\up.dat.zip");
-  if (gui.text(kMainWindow, mw::kConnectionStateLabel) == kConnectionFailed) {
+  // An empty server version is an unknown one (the package did not come or did not
+  // unpack), never a reason to replace the program.
+  if (gui.text(kMainWindow, mw::kConnectionStateLabel) == kConnectionFailed || app.update.server_version.empty()) {
     gui.message_box(kNoServerMessage);
     return;
   }
@@ -76,7 +78,11 @@ void run_online_update(App& app) {
   }
   // By its full path in the program folder: a bare name would run whichever program of
   // that name the search path finds first, the current folder's included.
-  app.sv.processes.start(app.run_dir() + "\\" + kUpdaterFileName);
+  // Without an updater that runs, ending the guard would only leave the child unguarded.
+  if (!app.sv.processes.start(app.run_dir() + "\\" + kUpdaterFileName)) {
+    gui.message_box(kNoServerMessage);
+    return;
+  }
   gui.destroy_window(kMainWindow);
 }
 

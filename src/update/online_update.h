@@ -42,8 +42,9 @@ void run_package_download(App& app, std::string_view url, std::string_view targe
 void unpack_update_package(App& app, std::string_view package_path);
 // The start-up's unpack, followed by the start-up connectivity check.
 void unpack_update_package_at_startup(App& app, std::string_view package_path);
-// The user's online update: refuses while offline or when the versions agree, else starts
-// the updater and destroys MainWindow, which ends the program.
+// The user's online update: refuses while offline, while the server's version is unknown
+// or when the versions agree, else starts the updater and destroys MainWindow, which ends
+// the program. An updater that cannot be started is reported and the program keeps running.
 void run_online_update(App& app);
 
 void register_update_handlers(App& app);

@@ -86,30 +86,41 @@ TEST(OnlineUpdateTest, ADownloadThatFailsLeavesTheServerVersionEmpty) {
   u.g.start();
   EXPECT_EQ(u.server.requests().size(), 1u);
   EXPECT_EQ(u.g.app->update.server_version, "");
-  EXPECT_EQ(u.label(mw::kServerVersionLabel), "");
+  // Unknown, and shown as the server being out of reach.
+  EXPECT_EQ(u.label(mw::kServerVersionLabel), kServerUnreachable);
 }
 
 TEST(OnlineUpdateTest, TheUsersUpdateRefusesOrStartsTheUpdater) {
   struct Case {
     const char* what;
     std::optional<std::string> local;
-    std::string server;
+    std::optional<std::string> package;  // what the download host serves; nothing: 404
     bool offline_at_start;
+    bool updater_missing;
     std::optional<std::string> message;
+    std::string server_version;  // as the package announces it
   };
+  const std::string damaged = testing::update_package("5.2").substr(0, 30000);
   const std::vector<Case> cases{
-      {"equal versions", "5.1", "5.1", false, kUpToDateMessage},
-      {"5.1 beside 5.10", "5.10", "5.1", false, std::nullopt},
-      {"an older server version", "5.2", "5.1", false, std::nullopt},
-      {"no local version file", std::nullopt, "5.2", false, std::nullopt},
-      {"offline at the last check", "5.1", "5.2", true, kNoServerMessage},
+      {"equal versions", "5.1", testing::update_package("5.1"), false, false, kUpToDateMessage, "5.1"},
+      {"5.1 beside 5.10", "5.10", testing::update_package("5.1"), false, false, std::nullopt, "5.1"},
+      {"an older server version", "5.2", testing::update_package("5.1"), false, false, std::nullopt, "5.1"},
+      {"no local version file", std::nullopt, testing::update_package("5.2"), false, false, std::nullopt, "5.2"},
+      {"offline at the last check", "5.1", testing::update_package("5.2"), true, false, kNoServerMessage, "5.2"},
+      // An unknown server version is no new version: the guard keeps running.
+      {"online, download failed", "5.1", std::nullopt, false, false, kNoServerMessage, ""},
+      {"online, download failed, no local version", std::nullopt, std::nullopt, false, false, kNoServerMessage, ""},
+      {"online, package damaged", "5.1", damaged, false, false, kNoServerMessage, ""},
+      {"an updater that cannot be started", "5.1", testing::update_package("5.2"), false, true, kNoServerMessage,
+       "5.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateWorld u;
-    u.publish(c.server);
+    if (c.package) u.server.put(kPackageUrl, *c.package);
     if (c.local) u.set_local_version(*c.local);
     if (c.offline_at_start) u.g.w.network.set_probe_answer(-1);
+    if (c.updater_missing) u.g.w.processes.add_missing_program(u.updater());
     u.g.start();
     u.g.w.network.set_probe_answer(20);
     const std::size_t mark = u.g.mark();
@@ -120,11 +131,12 @@ TEST(OnlineUpdateTest, TheUsersUpdateRefusesOrStartsTheUpdater) {
 
     // Every update fetches the package again, even when it then refuses.
     EXPECT_EQ(u.downloads_from_zero(), downloads + 1);
-    EXPECT_EQ(u.g.app->update.server_version, c.server);
+    EXPECT_EQ(u.g.app->update.server_version, c.server_version);
     if (c.message) {
       EXPECT_EQ(u.g.messages_since(mark), std::vector<std::string>{*c.message});
       EXPECT_FALSE(u.updater_started());
       EXPECT_TRUE(u.g.w.gui.is_loaded(kMainWindow));
+      EXPECT_TRUE(u.g.w.tray.has_icon(main, 1));
     } else {
       EXPECT_TRUE(u.g.messages_since(mark).empty());
       EXPECT_EQ(u.g.w.processes.started().back(), u.updater());

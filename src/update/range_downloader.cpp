@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,13 +59,15 @@ std::optional<ContentRange> parse_content_range(std::string_view header) {
   return range;
 }
 
-// The length that a Content-Range of a 416 answer ("bytes */length") gives, 0 when none.
-std::int32_t length_of_unsatisfied_range(std::string_view header) {
+// The length that a Content-Range of a 416 answer ("bytes */length") states; nothing
+// when it states none.
+std::optional<std::int64_t> length_of_unsatisfied_range(std::string_view header) {
   const std::size_t slash = header.rfind('/');
-  if (slash == std::string_view::npos) return 0;
+  if (slash == std::string_view::npos) return std::nullopt;
   std::size_t pos = slash + 1;
   const auto length = read_number(header, pos);
-  return length && pos == header.size() ? static_cast<std::int32_t>(*length) : 0;
+  if (!length || pos != header.size()) return std::nullopt;
+  return length;
 }
 
 }  // namespace
@@ -158,10 +161,8 @@ bool RangeDownloader::download() {
     notify_done();
     return false;
   }
-  // Appending nothing creates a missing file and keeps an existing one, so the download
-  // resumes after the blocks that an earlier call left.
-  const std::int64_t length =
-      m_files->append_file(m_target_path, "") ? m_files->file_length(m_target_path) : -1;
+  const std::unique_ptr<rt::AppendFile> file = m_files->open_for_append(m_target_path);
+  const std::int64_t length = file ? file->length() : -1;
   if (length < 0 || length > std::numeric_limits<std::int32_t>::max()) {
     m_status_text = kDownloadFileNotOpenable;
     notify_done();
@@ -176,12 +177,14 @@ bool RangeDownloader::download() {
     send_block_request(start);
     const std::uint64_t t0 = m_clock->milliseconds();
     if (!wait_for_answer(t0)) break;
-    if (take_answer(start, percent, t0) != Block::Next) break;
+    if (take_answer(*file, start, percent, t0) != Block::Next) break;
   }
-  return finish();
+  return finish(*file);
 }
 
-bool RangeDownloader::finish() {
+bool RangeDownloader::finish(rt::AppendFile& file) {
+  // A close that reports lost bytes undoes a success: the file is not what was fetched.
+  if (!file.close() && m_status_text == kDownloadComplete) m_status_text = kDownloadWriteFailed;
   notify_done();
   reset_progress();
   return m_status_text == kDownloadComplete;
@@ -219,8 +222,8 @@ bool RangeDownloader::wait_for_answer(std::uint64_t t0) {
   return true;
 }
 
-RangeDownloader::Block RangeDownloader::take_answer(std::int32_t& start, std::int32_t& percent,
-                                                    std::uint64_t t0) {
+RangeDownloader::Block RangeDownloader::take_answer(rt::AppendFile& file, std::int32_t& start,
+                                                    std::int32_t& percent, std::uint64_t t0) {
   const std::int32_t status = m_request.get("status").to_int();
   // No answer at all (the server could not be reached): the request's own reason is the
   // outcome, not a claim about what the server supports.
@@ -232,43 +235,70 @@ RangeDownloader::Block RangeDownloader::take_answer(std::int32_t& start, std::in
     m_status_text = kDownloadNoRanges;
     return Block::Done;
   }
-  if (status == kStatusRangeNotSatisfiable) {
-    const std::string header = m_request.call("getResponseHeader", {rt::Variant("Content-Range")}).to_text();
-    if (!header.empty() && m_total_size == 0) m_total_size = length_of_unsatisfied_range(header);
-    percent = percent_done();
-    report_progress(percent, t0);
-    m_status_text = kDownloadComplete;
-    return Block::Done;
-  }
-  return take_partial_block(start, percent, t0);
+  if (status == kStatusRangeNotSatisfiable) return take_unsatisfiable_range(file, percent, t0);
+  return take_partial_block(file, start, percent, t0);
 }
 
-RangeDownloader::Block RangeDownloader::take_partial_block(std::int32_t& start, std::int32_t& percent,
-                                                           std::uint64_t t0) {
+// A range that begins at or after the end of the server's file. It completes the download
+// only when the local file holds exactly the length that the server states, and that
+// length is the one the blocks of this download stated: a local file that is shorter
+// (blocks missing) or longer (another file) is not the server's file.
+RangeDownloader::Block RangeDownloader::take_unsatisfiable_range(const rt::AppendFile& file,
+                                                                 std::int32_t& percent, std::uint64_t t0) {
+  const std::string header = m_request.call("getResponseHeader", {rt::Variant("Content-Range")}).to_text();
+  const std::optional<std::int64_t> stated = length_of_unsatisfied_range(header);
+  if (!stated || file.length() != *stated || (m_total_size != 0 && *stated != m_total_size)) {
+    m_status_text = m_request.get("statusText").to_text();
+    return Block::Done;
+  }
+  m_total_size = static_cast<std::int32_t>(*stated);
+  percent = percent_done();
+  report_progress(percent, t0);
+  m_status_text = kDownloadComplete;
+  return Block::Done;
+}
+
+RangeDownloader::Block RangeDownloader::take_partial_block(rt::AppendFile& file, std::int32_t& start,
+                                                           std::int32_t& percent, std::uint64_t t0) {
   const std::string header = m_request.call("getResponseHeader", {rt::Variant("Content-Range")}).to_text();
   const std::string body = m_request.get("responseBody").to_text();
   if (header.empty()) {
-    m_files->append_file(m_target_path, body);
+    // Without a range the block's place in the file is unknown; once earlier blocks of
+    // this download stated the file's length, such a block could only damage the file.
+    if (m_total_size != 0) {
+      m_status_text = kDownloadLengthUnknown;
+      return Block::Done;
+    }
+    if (!file.append(body)) {
+      m_status_text = kDownloadWriteFailed;
+      return Block::Done;
+    }
     m_status_text = kDownloadLengthUnknown;
     report_progress(percent, t0);
     return Block::Done;
   }
-  // Only the block that was asked for may join the file: a range that starts elsewhere, or
-  // a body of another length than the range, would leave a file with a gap or an overlap.
+  // Only the block that was asked for may join the file: a range that starts elsewhere, a
+  // body of another length than the range, or a total other than the first block's (the
+  // file changed on the server, or the server lies) would leave a file that is not the
+  // server's.
   const std::optional<ContentRange> range = parse_content_range(header);
   if (!range || range->first != start ||
-      static_cast<std::int64_t>(body.size()) != range->last - range->first + 1) {
+      static_cast<std::int64_t>(body.size()) != range->last - range->first + 1 ||
+      (m_total_size != 0 && range->length != m_total_size)) {
     m_status_text = kDownloadNoRanges;
     return Block::Done;
   }
-  m_files->append_file(m_target_path, body);
+  if (!file.append(body)) {
+    m_status_text = kDownloadWriteFailed;
+    return Block::Done;
+  }
   // A block without a known length cannot tell when the file is complete.
-  if (!range->length && m_total_size == 0) {
+  if (!range->length) {
     m_status_text = kDownloadLengthUnknown;
     report_progress(percent, t0);
     return Block::Done;
   }
-  if (m_total_size == 0) m_total_size = static_cast<std::int32_t>(*range->length);
+  m_total_size = static_cast<std::int32_t>(*range->length);
   const auto last = static_cast<std::int32_t>(range->last);
   m_position += last - start + 1;
   if (m_position > m_total_size) m_position = m_total_size;

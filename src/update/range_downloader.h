@@ -23,6 +23,8 @@ inline constexpr char kDownloadAborted[] = "用户中止了下载";
 inline constexpr char kDownloadNoRanges[] = "服务器不支持断点续传！";
 inline constexpr char kDownloadLengthUnknown[] = "文件长度未知！";
 inline constexpr char kDownloadComplete[] = "下载完毕";
+// A block that could not be written to the local file (a full disk, a file-size limit).
+inline constexpr char kDownloadWriteFailed[] = "本地文件写入失败";
 
 inline constexpr char kHttpRequestProgId[] = "MSXML2.ServerXMLHTTP";
 
@@ -49,7 +51,10 @@ class RangeDownloader {
   void set_block_size(std::uint8_t kilobytes);
   void set_source(std::string_view url, std::string_view referer);
   bool set_target_file(std::string_view path);
-  // Runs the download to its end; true exactly when status_text() is "下载完毕".
+  // Runs the download to its end; true exactly when status_text() is "下载完毕". The
+  // target file is held open from the first block to the last, so that nobody else writes
+  // it meanwhile. A block that cannot be written ends the download; the file then ends
+  // after the last block written, and the next download resumes there.
   bool download();
   void reset_progress();
   // Hands the outcome to the done callback, if any.
@@ -69,13 +74,14 @@ class RangeDownloader {
  private:
   enum class Block { Next, Done, Failed };
   bool wait_for_answer(std::uint64_t t0);
-  Block take_answer(std::int32_t& start, std::int32_t& percent, std::uint64_t t0);
-  Block take_partial_block(std::int32_t& start, std::int32_t& percent, std::uint64_t t0);
+  Block take_answer(rt::AppendFile& file, std::int32_t& start, std::int32_t& percent, std::uint64_t t0);
+  Block take_unsatisfiable_range(const rt::AppendFile& file, std::int32_t& percent, std::uint64_t t0);
+  Block take_partial_block(rt::AppendFile& file, std::int32_t& start, std::int32_t& percent, std::uint64_t t0);
   void send_block_request(std::int32_t start);
   void report_progress(std::int32_t percent, std::uint64_t t0);
   std::int32_t percent_done() const;
-  // The end of every download that opened the file: report, then idle again.
-  bool finish();
+  // The end of every download that opened the file: close it, report, then idle again.
+  bool finish(rt::AppendFile& file);
 
   rt::ObjectFactory* m_objects;
   rt::FileSystem* m_files;

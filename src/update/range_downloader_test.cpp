@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -190,6 +191,156 @@ TEST_F(RangeDownloaderTest, AnswersThatEndTheDownloadEarly) {
     for (const Progress& p : progress) EXPECT_EQ(p.percent, 0);
     EXPECT_FALSE(d.busy());
   }
+}
+
+// Answers, one per request in turn, that must not complete the download: what the server
+// states about its file has to agree from block to block and with the local file.
+TEST_F(RangeDownloaderTest, AnswersThatDisagreeAboutTheFileNeverComplete) {
+  const std::string block(20480, 'b');
+  const auto partial = [](std::string range, std::string body) {
+    return HttpAnswer{206, "Partial Content", {{"Content-Range", std::move(range)}}, std::move(body)};
+  };
+  const auto unsatisfiable = [](std::vector<std::pair<std::string, std::string>> headers) {
+    return HttpAnswer{416, "Requested Range Not Satisfiable", std::move(headers), "<html>416</html>"};
+  };
+  struct Case {
+    const char* what;
+    std::string local;
+    std::vector<HttpAnswer> answers;
+    std::string outcome;
+    std::string file_after;
+  };
+  const std::vector<Case> cases{
+      {"a 416 after a short 206", "",
+       {partial("bytes 0-99/1000", block.substr(0, 100)), unsatisfiable({{"Content-Range", "bytes */1000"}})},
+       "Requested Range Not Satisfiable", block.substr(0, 100)},
+      {"a 416 that shrinks the total after a short 206", "",
+       {partial("bytes 0-99/1000", block.substr(0, 100)), unsatisfiable({{"Content-Range", "bytes */100"}})},
+       "Requested Range Not Satisfiable", block.substr(0, 100)},
+      {"a total that grows between blocks", "",
+       {partial("bytes 0-20479/30000", block), partial("bytes 20480-40959/50000", block)},
+       tav::kDownloadNoRanges, block},
+      {"a total that shrinks between blocks", "",
+       {partial("bytes 0-20479/88576", block), partial("bytes 20480-40959/40960", block)},
+       tav::kDownloadNoRanges, block},
+      {"a later block of unknown total", "",
+       {partial("bytes 0-20479/88576", block), partial("bytes 20480-40959/*", block)},
+       tav::kDownloadNoRanges, block},
+      {"a later block without Content-Range", "",
+       {partial("bytes 0-20479/88576", block), HttpAnswer{206, "Partial Content", {}, block}},
+       tav::kDownloadLengthUnknown, block},
+      {"a 416 completing a short file", "123456789",
+       {unsatisfiable({{"Content-Range", "bytes */32"}})},
+       "Requested Range Not Satisfiable", "123456789"},
+      {"a 416 to a local file longer than the server's", std::string(40, 'L'),
+       {unsatisfiable({{"Content-Range", "bytes */32"}})},
+       "Requested Range Not Satisfiable", std::string(40, 'L')},
+      {"a 416 that states no length", "123456789",
+       {unsatisfiable({})},
+       "Requested Range Not Satisfiable", "123456789"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.files->delete_file(target);
+    if (!c.local.empty()) w.put_file("pkg.zip", c.local);
+    done.clear();
+    std::size_t next = 0;
+    server.respond_with([&c, &next](const HttpRequestRecord&) {
+      return next < c.answers.size() ? c.answers[next++] : HttpAnswer{500, "Internal Server Error", {}, ""};
+    });
+    RangeDownloader d(w.objects, *w.files, w.clock);
+    set_up(d);
+
+    EXPECT_FALSE(d.download());
+    EXPECT_EQ(d.status_text(), c.outcome);
+    EXPECT_EQ(next, c.answers.size());
+    EXPECT_EQ(w.read_file("pkg.zip"), c.file_after);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_NE(done[0].percent, 100);
+  }
+}
+
+// Forwards to the machine's files, but the held target accepts only so many blocks: the
+// next one fails as on a full disk, and the file keeps what it held before that block.
+class FilesThatFillUp : public rt::FileSystem {
+ public:
+  FilesThatFillUp(rt::FileSystem& real, int blocks) : m_real(real), m_blocks(blocks) {}
+  ReadResult read_file(std::string_view p) const override { return m_real.read_file(p); }
+  bool write_file(std::string_view p, std::string_view b) override { return m_real.write_file(p, b); }
+  bool append_file(std::string_view p, std::string_view b) override { return m_real.append_file(p, b); }
+  std::unique_ptr<rt::AppendFile> open_for_append(std::string_view p) override {
+    auto file = m_real.open_for_append(p);
+    return file ? std::make_unique<Filling>(std::move(file), m_blocks) : nullptr;
+  }
+  std::int64_t file_length(std::string_view p) const override { return m_real.file_length(p); }
+  bool exists(std::string_view p) const override { return m_real.exists(p); }
+  bool is_folder(std::string_view p) const override { return m_real.is_folder(p); }
+  bool delete_file(std::string_view p) override { return m_real.delete_file(p); }
+  bool delete_folder(std::string_view p) override { return m_real.delete_folder(p); }
+  bool create_folder(std::string_view p) override { return m_real.create_folder(p); }
+  std::vector<FindEntry> find_files(std::string_view f, std::string_view p) const override {
+    return m_real.find_files(f, p);
+  }
+  bool set_hidden(std::string_view p, bool h) override { return m_real.set_hidden(p, h); }
+
+ private:
+  class Filling : public rt::AppendFile {
+   public:
+    Filling(std::unique_ptr<rt::AppendFile> file, int blocks) : m_file(std::move(file)), m_left(blocks) {}
+    std::int64_t length() const override { return m_file->length(); }
+    bool append(std::string_view bytes) override { return m_left-- > 0 && m_file->append(bytes); }
+    bool close() override { return m_file->close(); }
+
+   private:
+    std::unique_ptr<rt::AppendFile> m_file;
+    int m_left;
+  };
+  rt::FileSystem& m_real;
+  int m_blocks;
+};
+
+TEST_F(RangeDownloaderTest, ABlockThatCannotBeWrittenEndsTheDownloadAndTheNextCallResumes) {
+  const std::string file = file_of(88576);
+  server.put(kUrl, file);
+  FilesThatFillUp full(*w.files, 2);
+  RangeDownloader d(w.objects, full, w.clock);
+  set_up(d);
+
+  EXPECT_FALSE(d.download());
+  EXPECT_EQ(d.status_text(), tav::kDownloadWriteFailed);
+  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(w.read_file("pkg.zip"), file.substr(0, 40960));
+  EXPECT_EQ(percents(), (std::vector<int>{23, 46}));
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].text, tav::kDownloadWriteFailed);
+  EXPECT_EQ(done[0].percent, 46);  // the position stayed at the last block written
+  EXPECT_FALSE(d.busy());
+
+  // Room again: the next call asks for the block that failed.
+  RangeDownloader again(w.objects, *w.files, w.clock);
+  set_up(again);
+  EXPECT_TRUE(again.download());
+  EXPECT_EQ(server.ranges()[3], "bytes=40960-61439");
+  EXPECT_EQ(w.read_file("pkg.zip"), file);
+}
+
+TEST_F(RangeDownloaderTest, TheTargetIsHeldFromTheFirstBlockToTheLast) {
+  const std::string file = file_of(50000);
+  server.put(kUrl, file);
+  set_up(downloader);
+  std::vector<std::string> seen;
+  on_progress = [&] {
+    // Readable meanwhile, but nobody else may write, replace or delete it.
+    seen.push_back(w.read_file("pkg.zip"));
+    EXPECT_FALSE(w.files->write_file(target, "replaced"));
+    EXPECT_FALSE(w.files->append_file(target, "more"));
+    EXPECT_FALSE(w.files->delete_file(target));
+    EXPECT_EQ(w.files->open_for_append(target), nullptr);
+  };
+
+  EXPECT_TRUE(downloader.download());
+  EXPECT_EQ(seen, (std::vector<std::string>{file.substr(0, 20480), file.substr(0, 40960), file}));
+  EXPECT_TRUE(w.files->write_file(target, "free again"));
 }
 
 TEST_F(RangeDownloaderTest, StopFromTheProgressCallbackEndsAfterThatBlockAndALaterCallResumes) {

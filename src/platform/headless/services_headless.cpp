@@ -77,6 +77,8 @@ std::optional<std::vector<std::string>> ProcessesHeadless::list() const {
 
 bool ProcessesHeadless::start(std::string_view path) {
   if (path.empty()) return false;
+  for (const std::string& missing : m_missing)
+    if (rt::equals_ignore_case(missing, path)) return false;
   m_started.emplace_back(path);
   if (m_started_run) {
     const std::size_t slash = path.find_last_of("\\/");

@@ -52,6 +52,9 @@ class ProcessesHeadless : public rt::Processes {
   void set_list_fails(bool fails) { m_list_fails = fails; }
   // A started program appears in the table under its file name unless this is off.
   void set_started_programs_run(bool run) { m_started_run = run; }
+  // The program at this full path cannot be started, as when its file is missing: start
+  // answers false and nothing runs.
+  void add_missing_program(std::string_view path) { m_missing.emplace_back(path); }
   const std::vector<std::string>& started() const { return m_started; }  // full paths
   const std::vector<std::string>& ended() const { return m_ended; }      // one per process
 
@@ -59,6 +62,7 @@ class ProcessesHeadless : public rt::Processes {
   std::vector<std::string> m_running;
   std::vector<std::string> m_started;
   std::vector<std::string> m_ended;
+  std::vector<std::string> m_missing;
   bool m_list_fails = false;
   bool m_started_run = true;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/posix/append_file_posix.h"
 #include "platform/posix/code_page_posix.h"
 #include "platform/posix/wildcard_posix.h"
 
@@ -239,6 +240,7 @@ bool FilesPosix::write_owner_only_file(std::string_view path, std::string_view b
 bool FilesPosix::write_replacing(std::string_view path, std::string_view bytes, mode_t new_file_mode) {
   const auto native = native_path(path);
   if (!native || native->empty() || native->back() == '/') return false;
+  if (is_held_for_append(*native)) return false;
   const Target target = target_of(*native);
   if (target.read_only) {
     errno = EACCES;
@@ -262,11 +264,16 @@ bool FilesPosix::write_replacing(std::string_view path, std::string_view bytes, 
 
 bool FilesPosix::append_file(std::string_view path, std::string_view bytes) {
   const auto native = native_path(path);
-  if (!native) return false;
+  if (!native || is_held_for_append(*native)) return false;
   Fd fd(::open(native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (!fd.ok()) return false;
   const bool written = write_all(fd.get(), bytes);
   return fd.close() && written;
+}
+
+std::unique_ptr<rt::AppendFile> FilesPosix::open_for_append(std::string_view path) {
+  const auto native = native_path(path);
+  return native ? open_append_file_posix(*native) : nullptr;
 }
 
 std::int64_t FilesPosix::file_length(std::string_view path) const {
@@ -284,7 +291,7 @@ bool FilesPosix::is_folder(std::string_view path) const {
 
 bool FilesPosix::delete_file(std::string_view path) {
   const auto native = native_path(path);
-  return native && ::unlink(native->c_str()) == 0;
+  return native && !is_held_for_append(*native) && ::unlink(native->c_str()) == 0;
 }
 
 bool FilesPosix::delete_folder(std::string_view path) {

@@ -29,6 +29,9 @@ class FilesPosix : public rt::FileSystem {
   // by its owner only (0600), for stores that hold secrets.
   bool write_owner_only_file(std::string_view path, std::string_view bytes);
   bool append_file(std::string_view path, std::string_view bytes) override;
+  // Takes an exclusive advisory lock (flock) on the file, to which this layer's writes,
+  // replacements and deletes of it give way while it is held.
+  std::unique_ptr<rt::AppendFile> open_for_append(std::string_view path) override;
   // Size of a regular file; -1 when missing or not a regular file.
   std::int64_t file_length(std::string_view path) const override;
   bool exists(std::string_view path) const override;

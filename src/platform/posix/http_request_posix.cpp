@@ -85,7 +85,8 @@ std::string trim_line(std::string_view text) {
 
 class HttpRequestPosix : public rt::ObjectImpl {
  public:
-  explicit HttpRequestPosix(std::size_t max_answer_bytes) : m_max_answer_bytes(max_answer_bytes) {
+  HttpRequestPosix(std::size_t max_answer_bytes, std::string trusted_certificates)
+      : m_max_answer_bytes(max_answer_bytes), m_trusted_certificates(std::move(trusted_certificates)) {
     init_curl_once();
     m_multi = curl_multi_init();
   }
@@ -120,6 +121,7 @@ class HttpRequestPosix : public rt::ObjectImpl {
   static size_t on_header(char* data, size_t size, size_t count, void* self);
 
   std::size_t m_max_answer_bytes;
+  std::string m_trusted_certificates;
   CURLM* m_multi = nullptr;
   CURL* m_easy = nullptr;
   bool m_in_flight = false;
@@ -226,6 +228,7 @@ bool HttpRequestPosix::start_transfer(std::string_view body) {
   curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_error);
+  if (!m_trusted_certificates.empty()) curl_easy_setopt(m_easy, CURLOPT_CAINFO, m_trusted_certificates.c_str());
   curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpRequestPosix::on_body);
   curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpRequestPosix::on_header);
@@ -372,8 +375,8 @@ size_t HttpRequestPosix::on_header(char* data, size_t size, size_t count, void* 
 
 }  // namespace
 
-rt::Object make_http_request_posix(std::size_t max_answer_bytes) {
-  return rt::Object(std::make_shared<HttpRequestPosix>(max_answer_bytes));
+rt::Object make_http_request_posix(std::size_t max_answer_bytes, std::string trusted_certificates) {
+  return rt::Object(std::make_shared<HttpRequestPosix>(max_answer_bytes, std::move(trusted_certificates)));
 }
 
 }  // namespace px

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "runtime/variant.h"
 
@@ -25,6 +26,10 @@ namespace px {
 // The largest answer body one request holds in memory.
 inline constexpr std::size_t kMaxHttpAnswerBytes = 64u * 1024 * 1024;
 
-rt::Object make_http_request_posix(std::size_t max_answer_bytes = kMaxHttpAnswerBytes);
+// trusted_certificates: a PEM file (native path) whose certificates https answers are
+// checked against in place of the system's, for a server of a test's own; empty for the
+// system's.
+rt::Object make_http_request_posix(std::size_t max_answer_bytes = kMaxHttpAnswerBytes,
+                                   std::string trusted_certificates = {});
 
 }  // namespace px

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/win32/append_file_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/wildcard.h"
@@ -135,6 +136,11 @@ bool FilesWin32::append_file(std::string_view path, std::string_view bytes) {
   FileHandle file(CreateFileW(name->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file && write_all(file.get(), bytes);
+}
+
+std::unique_ptr<rt::AppendFile> FilesWin32::open_for_append(std::string_view path) {
+  const auto name = wide_path(path);
+  return name ? open_append_file_win32(*name) : nullptr;
 }
 
 std::int64_t FilesWin32::file_length(std::string_view path) const {

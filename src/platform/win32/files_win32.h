@@ -16,6 +16,7 @@ class FilesWin32 : public rt::FileSystem {
   // refuses to replace it (Wine's move would replace it; the rule is kept here for both).
   bool write_file(std::string_view path, std::string_view bytes) override;
   bool append_file(std::string_view path, std::string_view bytes) override;
+  std::unique_ptr<rt::AppendFile> open_for_append(std::string_view path) override;
   std::int64_t file_length(std::string_view path) const override;
   bool exists(std::string_view path) const override;
   bool is_folder(std::string_view path) const override;
