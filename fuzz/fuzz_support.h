@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,10 +90,33 @@ class MemoryFiles : public rt::FileSystem {
     m_folders[key(path)] = true;
     return true;
   }
+  std::unique_ptr<rt::AppendFile> open_for_append(std::string_view path) override {
+    written.push_back(key(path));
+    if (fail_writes || !has_parent(path) || is_folder(path)) return nullptr;
+    return std::make_unique<HeldFile>(m_files[key(path)], append_limit);
+  }
   std::vector<FindEntry> find_files(std::string_view, std::string_view) const override { return {}; }
+  // The most bytes a held file may grow to, standing for a full disk.
+  std::size_t append_limit = static_cast<std::size_t>(-1);
   bool set_hidden(std::string_view, bool) override { return true; }
 
  private:
+  class HeldFile : public rt::AppendFile {
+   public:
+    HeldFile(std::string& bytes, std::size_t limit) : m_bytes(bytes), m_limit(limit) {}
+    std::int64_t length() const override { return static_cast<std::int64_t>(m_bytes.size()); }
+    bool append(std::string_view bytes) override {
+      if (bytes.size() > m_limit - std::min(m_limit, m_bytes.size())) return false;
+      m_bytes += bytes;
+      return true;
+    }
+    bool close() override { return true; }
+
+   private:
+    std::string& m_bytes;
+    std::size_t m_limit;
+  };
+
   bool has_parent(std::string_view path) const {
     const std::string k = key(path);
     const auto slash = k.rfind('/');

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "runtime/native.h"
 #include "runtime/zip_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.put_folder("c:/p");
   files.put_folder("c:/p/update");
   files.put("c:/p/update/temp.zip", archive);
-  const bool unpacked = rt::unzip_to_folder(files, "c:/p/update/temp.zip", "c:/p/update/out");
+  static const auto text = rt::make_native_system_text();
+  const bool unpacked = rt::unzip_to_folder(files, *text, "c:/p/update/temp.zip", "c:/p/update/out");
   for (const std::string& path : files.written)
     fuzz::check(path == "c:/p/update/out/" || path.rfind("c:/p/update/out/", 0) == 0,
                 "a path written outside the target folder");

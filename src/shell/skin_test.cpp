@@ -26,6 +26,10 @@ class JournalFiles : public rt::FileSystem {
     m_journal.push_back("append " + std::string(path));
     return m_files.append_file(path, bytes);
   }
+  std::unique_ptr<rt::AppendFile> open_for_append(std::string_view path) override {
+    m_journal.push_back("hold " + std::string(path));
+    return m_files.open_for_append(path);
+  }
   std::int64_t file_length(std::string_view path) const override { return m_files.file_length(path); }
   bool exists(std::string_view path) const override { return m_files.exists(path); }
   bool is_folder(std::string_view path) const override { return m_files.is_folder(path); }
