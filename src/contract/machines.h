@@ -29,6 +29,9 @@ class RegistryFixture {
   virtual ~RegistryFixture() = default;
   virtual rt::Registry& registry() = 0;
   virtual const std::string& root() const = 0;  // the scratch key, "\"-separated
+  // Damages the store as a torn or foreign file would; false for a back end without a
+  // store of its own that could be damaged (Windows' registry).
+  virtual bool damage_store() = 0;
 };
 
 // Real files under a fresh folder, removed with the fixture.

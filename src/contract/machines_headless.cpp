@@ -13,6 +13,10 @@ class HeadlessRegistry : public RegistryFixture {
  public:
   rt::Registry& registry() override { return m_registry; }
   const std::string& root() const override { return m_root; }
+  bool damage_store() override {
+    m_registry.set_unreadable(true);
+    return true;
+  }
 
  private:
   hl::RegistryHeadless m_registry;

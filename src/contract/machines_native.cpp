@@ -51,7 +51,7 @@ class ScratchFolder {
 class NativeRegistry : public RegistryFixture {
  public:
   NativeRegistry()
-      : m_registry(rt::make_native_registry(m_store.path() + "\\registry.ini")),
+      : m_registry(rt::make_native_registry(store_path())),
         m_root("Software\\TavrinContract\\" + unique_text("run")) {}
   ~NativeRegistry() override {
 #if defined(_WIN32)
@@ -60,8 +60,19 @@ class NativeRegistry : public RegistryFixture {
   }
   rt::Registry& registry() override { return *m_registry; }
   const std::string& root() const override { return m_root; }
+  bool damage_store() override {
+#if defined(_WIN32)
+    return false;
+#else
+    // The store as a write torn in the middle of a record leaves it.
+    const std::string torn = m_store.files().read_all(store_path());
+    return m_store.files().write_file(store_path(), torn.substr(0, torn.size() - 2));
+#endif
+  }
 
  private:
+  std::string store_path() { return m_store.path() + "\\registry.ini"; }
+
   ScratchFolder m_store;  // the store of the Linux registry; unused on Windows
   std::unique_ptr<rt::Registry> m_registry;
   std::string m_root;

@@ -88,10 +88,12 @@ void ask_password_for_unlock(App& app) {
 
 void load_stored_password(App& app) {
   app.management.stored_operation_password = app.sv.registry.read(kPasswordKey, kPasswordValue);
+  app.management.stored_password_known = app.sv.registry.store_readable();
   app.gui.focus(kPasswordPromptWindow, prompt::kPasswordBox);
 }
 
 bool is_operation_password(App& app, std::string_view typed) {
+  if (!app.management.stored_password_known) return false;
   const std::string& stored = app.management.stored_operation_password;
   if (stored.empty()) return typed.empty();
   return check_operation_password(app.sv.crypto, stored, typed);
@@ -100,7 +102,8 @@ bool is_operation_password(App& app, std::string_view typed) {
 void confirm_password(App& app) {
   const std::string typed = app.gui.text(kPasswordPromptWindow, prompt::kPasswordBox);
   if (!is_operation_password(app, typed)) {
-    app.gui.message_box("密码输入错误，请重新输入。");
+    app.gui.message_box(app.management.stored_password_known ? "密码输入错误，请重新输入。"
+                                                              : kSettingsStoreDamaged);
     return;
   }
   if (app.management.pending_operation == kOperationExit) {

@@ -29,6 +29,9 @@ struct ManagementState {
   std::string management_state;   // "0" locked, "1" unlocked, "" before start-up
   std::string pending_operation;  // "关闭系统" for the exit request, else an unlock
   std::string stored_operation_password;
+  // False when the settings store could not be read as the prompt was created: the
+  // password is then unknown and no typed text is accepted.
+  bool stored_password_known = true;
 };
 
 // Opens PasswordPromptWindow modally for an unlock ("日志操作").

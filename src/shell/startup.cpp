@@ -68,7 +68,11 @@ void register_autostart(App& app, std::string_view name, std::string_view progra
 
 void check_first_run(App& app) {
   rt::Gui& gui = app.gui;
-  if (app.sv.registry.read(kPasswordKey, kPasswordValue).empty()) {
+  // A store that cannot be read would answer an empty password: that is no first run,
+  // and the guard starts monitoring as a configured one does.
+  const bool readable = app.sv.registry.store_readable();
+  if (!readable) gui.message_box(kSettingsStoreDamaged);
+  if (readable && app.sv.registry.read(kPasswordKey, kPasswordValue).empty()) {
     gui.message_box("由于您是第一次使用，请先对Tavrin进行配置。");
     gui.load_window(forms::config_window(), false);
     return;
