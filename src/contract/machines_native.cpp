@@ -151,6 +151,10 @@ class Win32Gui : public GuiFixture {
       m_gui.process_events();
     }
   }
+  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
+    const rt::WindowHandle window = m_gui.window_handle(form, control);
+    return window != 0 && w32::testing::set_window_text_wide(window, text);
+  }
 
  private:
   w32::ClockWin32 m_clock;
@@ -176,6 +180,9 @@ class RealTimeHeadlessGui : public GuiFixture {
         m_clock.sleep(static_cast<int>(end - now));
       }
     }
+  }
+  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
+    return type_wide_text_headless(m_gui, form, control, text);
   }
 
  private:
