@@ -118,7 +118,8 @@ std::intptr_t watch_session_end(App& app, rt::WindowHandle window, std::uint32_t
   // that the close box goes back to hiding the window instead of ending the guard.
   if (message == rt::kWmEndSession && wparam == 0) app.shell.session_ending = 0;
   // The session really ends: the block log is saved as the guarded exit saves it, before
-  // the runtime closes the window.
+  // the runtime closes the window. Windows gives no time for a message box here, so a
+  // failed save goes unreported.
   if (message == rt::kWmEndSession && wparam != 0) save_block_log(app);
   return app.sv.desktop.call_window_procedure(app.shell.main_previous_window_procedure, window,
                                               message, wparam, lparam);
