@@ -119,7 +119,8 @@ void select_blacklist_entry(App& app) {
 void add_blacklist_entry(App& app) {
   rt::Gui& gui = app.gui;
   const std::string entry = gui.text(kUrlBlacklistWindow, ubl::kEntryBox);
-  if (entry.empty()) {
+  // Blanks alone are no entry either: the file's readers skip them.
+  if (is_only_blank(entry)) {
     gui.message_box("请输入项目名");
     return;
   }

@@ -188,6 +188,7 @@ TEST_F(UrlBlacklistTest, RefusedEntriesLeaveListFileAndBoxAsTheyWere) {
   } cases[] = {
       {"", "", "请输入项目名"},
       {"a*", "", "请输入项目名"},
+      {"a*", "  ", "请输入项目名"},  // the file's readers would skip it
       {"example.com*坏词*", "坏词", "已存在的项目"},
       {"example.com*", "example.com", "已存在的项目"},
       // The file could not keep it as one entry, and each half would block on its own.
