@@ -16,6 +16,10 @@
 #include "runtime/services.h"
 #include "runtime/window.h"
 
+namespace hl {
+class GuiHeadless;
+}
+
 namespace contract {
 
 // A text that no other test process of this run uses: window titles and registry keys
@@ -29,6 +33,9 @@ class RegistryFixture {
   virtual ~RegistryFixture() = default;
   virtual rt::Registry& registry() = 0;
   virtual const std::string& root() const = 0;  // the scratch key, "\"-separated
+  // Damages the store as a torn or foreign file would; false for a back end without a
+  // store of its own that could be damaged (Windows' registry).
+  virtual bool damage_store() = 0;
 };
 
 // Real files under a fresh folder, removed with the fixture.
@@ -70,6 +77,9 @@ class GuiFixture {
                                               rt::WindowHandle parent = 0) = 0;
   // Lets ms pass, the GUI's events (its timers among them) handled on the way.
   virtual void run_for(std::uint32_t ms) = 0;
+  // Types the text into the control as the keyboard hands it to Windows, in UTF-16,
+  // whether or not code page 936 can hold it.
+  virtual bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) = 0;
 };
 
 // Libraries, with the project's stand-in skin library to load, and what its two exports
@@ -97,6 +107,12 @@ class LibrariesFixture {
   virtual void search_for_libraries_in(std::string_view folder) = 0;
   virtual SkinCalls skin_calls() = 0;
 };
+
+// Types into the headless GUI what Windows would hand the program for a UTF-16 text: its
+// code page 936 form, through the machine's own conversion, marked as not fitting when
+// that form does not convert back to the same text.
+bool type_wide_text_headless(hl::GuiHeadless& gui, std::string_view form, std::string_view control,
+                             std::u16string_view text);
 
 template <typename Fixture>
 struct Backend {

@@ -5,6 +5,8 @@
 #include "platform/headless/gui_headless.h"
 #include "platform/headless/scheduler.h"
 #include "platform/headless/services_headless.h"
+#include "runtime/native.h"
+#include "runtime/system_text.h"
 
 namespace contract {
 namespace {
@@ -13,6 +15,10 @@ class HeadlessRegistry : public RegistryFixture {
  public:
   rt::Registry& registry() override { return m_registry; }
   const std::string& root() const override { return m_root; }
+  bool damage_store() override {
+    m_registry.set_unreadable(true);
+    return true;
+  }
 
  private:
   hl::RegistryHeadless m_registry;
@@ -41,6 +47,9 @@ class HeadlessGui : public GuiFixture {
     return parent == 0 ? m_desktop.add_window(class_name, title) : m_desktop.add_window_last(class_name, title, parent);
   }
   void run_for(std::uint32_t ms) override { m_clock.advance(ms); }
+  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
+    return type_wide_text_headless(m_gui, form, control, text);
+  }
 
  private:
   hl::VirtualClock m_clock;
@@ -49,6 +58,18 @@ class HeadlessGui : public GuiFixture {
 };
 
 }  // namespace
+
+bool type_wide_text_headless(hl::GuiHeadless& gui, std::string_view form, std::string_view control,
+                             std::u16string_view text) {
+  if (text.empty()) return gui.type_text(form, control, "");
+  const auto convert = rt::make_native_system_text();
+  std::string narrow(static_cast<std::size_t>(convert->wide_to_multi_byte(rt::kCodePageGbk, 0, text, {})), '\0');
+  if (narrow.empty() || convert->wide_to_multi_byte(rt::kCodePageGbk, 0, text, narrow) == 0) return false;
+  std::u16string back(static_cast<std::size_t>(convert->multi_byte_to_wide(rt::kCodePageGbk, 0, narrow, {})), u'\0');
+  if (!back.empty()) convert->multi_byte_to_wide(rt::kCodePageGbk, 0, narrow, back);
+  return back == text ? gui.type_text(form, control, narrow)
+                      : gui.type_text_beyond_code_page(form, control, narrow);
+}
 
 Backend<RegistryFixture> headless_registry() {
   return {"headless", [] { return std::make_unique<HeadlessRegistry>(); }};

@@ -53,7 +53,7 @@ class ScratchFolder {
 class NativeRegistry : public RegistryFixture {
  public:
   NativeRegistry()
-      : m_registry(rt::make_native_registry(m_store.path() + "\\registry.ini")),
+      : m_registry(rt::make_native_registry(store_path())),
         m_root("Software\\TavrinContract\\" + unique_text("run")) {}
   ~NativeRegistry() override {
 #if defined(_WIN32)
@@ -62,8 +62,19 @@ class NativeRegistry : public RegistryFixture {
   }
   rt::Registry& registry() override { return *m_registry; }
   const std::string& root() const override { return m_root; }
+  bool damage_store() override {
+#if defined(_WIN32)
+    return false;
+#else
+    // The store as a write torn in the middle of a record leaves it.
+    const std::string torn = m_store.files().read_all(store_path());
+    return m_store.files().write_file(store_path(), torn.substr(0, torn.size() - 2));
+#endif
+  }
 
  private:
+  std::string store_path() { return m_store.path() + "\\registry.ini"; }
+
   ScratchFolder m_store;  // the store of the Linux registry; unused on Windows
   std::unique_ptr<rt::Registry> m_registry;
   std::string m_root;
@@ -150,6 +161,10 @@ class Win32Gui : public GuiFixture {
       m_gui.process_events();
     }
   }
+  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
+    const rt::WindowHandle window = m_gui.window_handle(form, control);
+    return window != 0 && w32::testing::set_window_text_wide(window, text);
+  }
 
  private:
   w32::ClockWin32 m_clock;
@@ -175,6 +190,9 @@ class RealTimeHeadlessGui : public GuiFixture {
         m_clock.sleep(static_cast<int>(end - now));
       }
     }
+  }
+  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
+    return type_wide_text_headless(m_gui, form, control, text);
   }
 
  private:

@@ -63,6 +63,55 @@ TEST_P(RegistryContract, RemovingTakesOnlyThatValue) {
   EXPECT_EQ(registry().value_names(k), (std::vector<std::string>{"b"}));
 }
 
+// Policy switches such as Explorer's "DisallowRun" are REG_DWORD values: Explorer reads
+// the number, and a text "1" in their place switches nothing on.
+TEST_P(RegistryContract, DwordValuesHoldNumbersAndReadAsNoText) {
+  const std::string k = key("Policies\\Explorer");
+  EXPECT_TRUE(registry().store_readable());
+  EXPECT_EQ(registry().read_dword(k, "DisallowRun"), std::nullopt);
+  ASSERT_TRUE(registry().write_dword(k, "DisallowRun", 1));
+  EXPECT_EQ(registry().read_dword(k, "disallowrun"), 1u);
+  EXPECT_TRUE(registry().exists(k, "DisallowRun"));
+  EXPECT_EQ(registry().read(k, "DisallowRun"), "");  // not a text value
+  EXPECT_EQ(registry().value_names(k), std::vector<std::string>{"DisallowRun"});
+  ASSERT_TRUE(registry().write_dword(k, "DisallowRun", 0xFFFFFFFFu));
+  EXPECT_EQ(registry().read_dword(k, "DisallowRun"), 0xFFFFFFFFu);
+
+  // A write of the other type replaces the value, under the name it was created with.
+  ASSERT_TRUE(registry().write(k, "DISALLOWRUN", "1"));
+  EXPECT_EQ(registry().read_dword(k, "DisallowRun"), std::nullopt);
+  EXPECT_EQ(registry().read(k, "DisallowRun"), "1");
+  ASSERT_TRUE(registry().write_dword(k, "DisallowRun", 0));
+  EXPECT_EQ(registry().read_dword(k, "DisallowRun"), 0u);
+  EXPECT_EQ(registry().read(k, "DisallowRun"), "");
+  EXPECT_EQ(registry().value_names(k), std::vector<std::string>{"DisallowRun"});
+
+  // The key is created by the write, as for text values.
+  ASSERT_TRUE(registry().write_dword(key("New\\Key"), "n", 7));
+  EXPECT_EQ(registry().read_dword(key("New\\Key"), "n"), 7u);
+  EXPECT_TRUE(registry().remove(k, "DisallowRun"));
+  EXPECT_FALSE(registry().exists(k, "DisallowRun"));
+  EXPECT_EQ(registry().read_dword(k, "DisallowRun"), std::nullopt);
+}
+
+// A store file that cannot be understood must not pass for an empty one: the guard
+// would then take itself for unconfigured, and a write would replace every value.
+TEST_P(RegistryContract, ADamagedStoreSaysSoAndTakesNoChange) {
+  const std::string k = key("Authorize\\peizi");
+  ASSERT_TRUE(registry().write(k, "use", "stored"));
+  ASSERT_TRUE(registry().write_dword(k, "n", 1));
+  if (!fixture->damage_store()) GTEST_SKIP() << "no store file of its own to damage";
+  EXPECT_FALSE(registry().store_readable());
+  EXPECT_EQ(registry().read(k, "use"), "");
+  EXPECT_FALSE(registry().exists(k, "use"));
+  EXPECT_EQ(registry().read_dword(k, "n"), std::nullopt);
+  EXPECT_TRUE(registry().value_names(k).empty());
+  EXPECT_FALSE(registry().write(k, "use", "new"));
+  EXPECT_FALSE(registry().write_dword(k, "n", 2));
+  EXPECT_FALSE(registry().remove(k, "use"));
+  EXPECT_FALSE(registry().store_readable());
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, RegistryContract, testing::ValuesIn(registry_backends()), BackendName());

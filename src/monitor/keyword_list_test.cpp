@@ -36,6 +36,10 @@ TEST(LoadKeywordListTest, BuildsTheListAndThePeriod) {
        "a\r\nx\r\n\r\ny", 1000, true},
       {"blacklist without final separator", "a", "x*y", "1000", "a\r\nx\r\ny", 1000, true},
       {"only empty blacklist items add nothing", "a", "***", "1000", "a", 1000, true},
+      // A hand-edited file's line breaks are neither keywords nor parts of keywords.
+      {"line break after the last separator", "a", "x*y*\r\n", "1000", "a\r\nx\r\ny", 1000, true},
+      {"entries parted by bare line feeds", "a", "x*\ny*\n", "1000", "a\r\nx\r\ny", 1000, true},
+      {"blanks only are no entry", "a", "x* \t*", "1000", "a\r\nx", 1000, true},
       {"fraction truncated", "a", std::nullopt, "2500.9", "a", 2500, true},
       // A strength that gives no usable period must not leave the started monitor idle.
       {"qd missing", "a", std::nullopt, std::nullopt, "a", kDefaultScanPeriodMs, true},

@@ -113,6 +113,12 @@ class Gui {
     set(form, control, Prop::Text, Variant(t));
   }
 
+  // Whether the control's text, as get answers it, is the text the control holds: false
+  // when the user typed characters that code page 936 cannot hold, which that text shows
+  // as "?", so that two different entries could read alike. A text the program set
+  // always fits.
+  virtual bool text_fits_code_page(std::string_view form, std::string_view control) const = 0;
+
   virtual void append_text(std::string_view form, std::string_view control, std::string_view t) = 0;
   virtual void focus(std::string_view form, std::string_view control) = 0;
   virtual std::intptr_t send_control_message(std::string_view form, std::string_view control,

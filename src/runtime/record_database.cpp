@@ -3,7 +3,7 @@
 //   offset  size  contents
 //        0     8  magic "TAVRECDB"
 //        8     4  format version, 1
-//       12     4  PBKDF2 iteration count, 1 to 10,000,000
+//       12     4  PBKDF2 iteration count, 1 to 1,000,000
 //       16    16  PBKDF2 salt
 //       32    16  nonce
 //       48     n  payload, encrypted
@@ -40,8 +40,10 @@ constexpr std::size_t kNonceSize = 16;
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + kSaltSize + kNonceSize;
 constexpr std::size_t kTagSize = 32;
 constexpr std::size_t kKeySize = 32;
-// A damaged header must not make opening take hours.
-constexpr std::uint32_t kMaxIterations = 10'000'000;
+// The derivation runs on the GUI thread at every load of the keyword list, before the
+// tag can tell a damaged file: a count above ten times what the maker's tool writes is
+// refused at once rather than freezing the guard for seconds.
+constexpr std::uint32_t kMaxIterations = 1'000'000;
 
 void put_u32(Bytes& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));

@@ -26,7 +26,8 @@ class RecordDatabase {
   int record_count() const { return static_cast<int>(m_records.size()); }
 
   // Builds the file's bytes for the records (the maker's tool); nothing when the random
-  // source or the derivation fails.
+  // source or the derivation fails, or the count is not from 1 to 1,000,000, the counts
+  // that open accepts.
   static std::optional<Bytes> build(Crypto& crypto, std::string_view password,
                                     const std::vector<std::vector<std::string>>& records,
                                     std::uint32_t iterations = 100000);

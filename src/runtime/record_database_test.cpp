@@ -23,6 +23,7 @@ class WatchedCrypto : public rt::Crypto {
   std::optional<rt::Bytes> pbkdf2_sha256(std::string_view password, std::string_view salt,
                                          std::uint32_t iterations, std::size_t length) override {
     asked_iterations.push_back(iterations);
+    if (!derive) return std::nullopt;
     return m_real->pbkdf2_sha256(password, salt, iterations, length);
   }
   std::optional<rt::Bytes> random_bytes(std::size_t count) override { return m_real->random_bytes(count); }
@@ -32,6 +33,7 @@ class WatchedCrypto : public rt::Crypto {
   }
 
   std::vector<std::uint32_t> asked_iterations;
+  bool derive = true;  // false: every derivation fails at once, after being noted
 
  private:
   std::unique_ptr<rt::Crypto> m_real = rt::make_native_crypto();
@@ -131,17 +133,30 @@ TEST_F(RecordDatabaseTest, AnyDamagedOrMissingByteClosesTheDatabase) {
   EXPECT_FALSE(db.open(*folder.files, crypto, write("long.edb", file + "x"), kPassword));
 }
 
+// A damaged header must not freeze the guard for seconds at every load of the keyword
+// list: counts above ten times the maker's 100,000 are refused before any derivation.
 TEST_F(RecordDatabaseTest, AnIterationCountBeyondTheCapIsNeverDerived) {
-  std::string file = build({{"a"}});
-  file.replace(12, 4, u32(10'000'001));
+  const std::string file = build({{"a"}});
+  crypto.derive = false;
+  for (const std::uint32_t count : {1'000'001u, 10'000'000u, 0xFFFFFFFFu, 0u}) {
+    std::string damaged = file;
+    damaged.replace(12, 4, u32(count));
+    crypto.asked_iterations.clear();
+    EXPECT_FALSE(db.open(*folder.files, crypto, write("slow.edb", damaged), kPassword)) << count;
+    EXPECT_TRUE(crypto.asked_iterations.empty()) << count;
+  }
+  // The cap itself is a count the reader derives with.
+  std::string at_cap = file;
+  at_cap.replace(12, 4, u32(1'000'000));
   crypto.asked_iterations.clear();
-  EXPECT_FALSE(db.open(*folder.files, crypto, write("slow.edb", file), kPassword));
-  EXPECT_TRUE(crypto.asked_iterations.empty());
-  file.replace(12, 4, u32(0));
-  EXPECT_FALSE(db.open(*folder.files, crypto, write("zero.edb", file), kPassword));
-  EXPECT_TRUE(crypto.asked_iterations.empty());
-  EXPECT_FALSE(rt::RecordDatabase::build(crypto, kPassword, {{"a"}}, 0));
-  EXPECT_FALSE(rt::RecordDatabase::build(crypto, kPassword, {{"a"}}, 10'000'001));
+  EXPECT_FALSE(db.open(*folder.files, crypto, write("cap.edb", at_cap), kPassword));
+  EXPECT_EQ(crypto.asked_iterations, std::vector<std::uint32_t>{1'000'000});
+  for (const std::uint32_t count : {0u, 1'000'001u}) {
+    EXPECT_FALSE(rt::RecordDatabase::build(crypto, kPassword, {{"a"}}, count)) << count;
+  }
+  crypto.asked_iterations.clear();
+  EXPECT_FALSE(rt::RecordDatabase::build(crypto, kPassword, {{"a"}}, 1'000'000));  // derivation off
+  EXPECT_EQ(crypto.asked_iterations, std::vector<std::uint32_t>{1'000'000});
 }
 
 TEST_F(RecordDatabaseTest, FollowsTheDocumentedLayout) {

@@ -85,10 +85,19 @@ class Registry {
   virtual std::string read(std::string_view key, std::string_view value) const = 0;
   // A REG_SZ value; the key is created when missing.
   virtual bool write(std::string_view key, std::string_view value, std::string_view text) = 0;
+  // A REG_DWORD value, such as a policy switch; the key is created when missing. A value
+  // of another type under that name is replaced. read answers "" for a DWORD value.
+  virtual bool write_dword(std::string_view key, std::string_view value, std::uint32_t number) = 0;
+  // The number of a REG_DWORD value; nothing when it is missing or of another type.
+  virtual std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view value) const = 0;
   virtual bool remove(std::string_view key, std::string_view value) = 0;
   virtual bool exists(std::string_view key, std::string_view value) const = 0;
   // The names of the key's values, in the order the store keeps them.
   virtual std::vector<std::string> value_names(std::string_view key) const = 0;
+  // Whether the store could be read. Windows' own registry always can; a store file that
+  // is damaged or unreadable cannot, and then every read answers as for a missing value
+  // and every change is refused, so callers must not take its answers for an empty store.
+  virtual bool store_readable() const = 0;
 };
 
 // Processes of the machine.

@@ -33,12 +33,13 @@ class GuardWorld {
 
   // Builds the application and loads MainWindow, whose "created" event runs the start-up
   // sequence, as start_main_program does before its message loop.
-  // With a crypto given, the guard runs on it in place of the machine's.
-  void start(rt::Crypto* crypto = nullptr) {
+  // With a crypto or a file system given, the guard runs on it in place of the machine's.
+  void start(rt::Crypto* crypto = nullptr, rt::FileSystem* files = nullptr) {
     rt::Services* services = &w.services;
-    if (crypto != nullptr) {
-      m_services.reset(new rt::Services{w.gui, w.desktop, *w.files, w.registry, w.processes,
-                                        w.shell, w.network, w.clock, *crypto, w.tray, w.objects,
+    if (crypto != nullptr || files != nullptr) {
+      m_services.reset(new rt::Services{w.gui, w.desktop, files ? *files : *w.files, w.registry,
+                                        w.processes, w.shell, w.network, w.clock,
+                                        crypto ? *crypto : *w.crypto, w.tray, w.objects,
                                         *w.system_text, w.libraries, w.services.settings});
       services = m_services.get();
     }

@@ -88,10 +88,12 @@ void ask_password_for_unlock(App& app) {
 
 void load_stored_password(App& app) {
   app.management.stored_operation_password = app.sv.registry.read(kPasswordKey, kPasswordValue);
+  app.management.stored_password_known = app.sv.registry.store_readable();
   app.gui.focus(kPasswordPromptWindow, prompt::kPasswordBox);
 }
 
 bool is_operation_password(App& app, std::string_view typed) {
+  if (!app.management.stored_password_known) return false;
   const std::string& stored = app.management.stored_operation_password;
   if (stored.empty()) return typed.empty();
   return check_operation_password(app.sv.crypto, stored, typed);
@@ -100,7 +102,8 @@ bool is_operation_password(App& app, std::string_view typed) {
 void confirm_password(App& app) {
   const std::string typed = app.gui.text(kPasswordPromptWindow, prompt::kPasswordBox);
   if (!is_operation_password(app, typed)) {
-    app.gui.message_box("密码输入错误，请重新输入。");
+    app.gui.message_box(app.management.stored_password_known ? "密码输入错误，请重新输入。"
+                                                              : kSettingsStoreDamaged);
     return;
   }
   if (app.management.pending_operation == kOperationExit) {
@@ -130,16 +133,16 @@ void request_exit(App& app) {
   load_prompt(app);
 }
 
-bool save_block_log(App& app) {
+BlockLogSave save_block_log(App& app) {
   const std::string log = app.gui.text(kMainWindow, mw::kBlockLogBox);
-  if (log.empty()) return false;
+  if (log.empty()) return BlockLogSave::Empty;
   // Nothing else makes the folder before the parent first clears the saved logs, so
   // without this every block log up to then would be lost.
   const std::string folder = app.run_dir() + "\\data";
   app.sv.files.create_folder(folder);
-  app.sv.files.write_file(folder + "\\" + rt::date_time_text(app.sv.clock.local_time()) + ".txt",
-                          log);
-  return true;
+  const bool written = app.sv.files.write_file(
+      folder + "\\" + rt::date_time_text(app.sv.clock.local_time()) + ".txt", log);
+  return written ? BlockLogSave::Saved : BlockLogSave::Failed;
 }
 
 void run_exit_sequence(App& app) {
@@ -147,7 +150,10 @@ void run_exit_sequence(App& app) {
   // Every watchdog goes, so that none can start the guard again after the exit.
   app.sv.processes.end_by_name(kWatchdogProgramName);
   app.sv.files.delete_folder(app.run_dir() + "\\update");
-  if (save_block_log(app)) {
+  const BlockLogSave saved = save_block_log(app);
+  // The parent learns of a lost log while the guard can still say so.
+  if (saved == BlockLogSave::Failed) gui.message_box(kBlockLogNotSaved);
+  if (saved != BlockLogSave::Empty) {
     gui.destroy_window(kPasswordPromptWindow);
     remove_tray_icon(app);
   }

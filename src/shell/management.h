@@ -29,6 +29,9 @@ struct ManagementState {
   std::string management_state;   // "0" locked, "1" unlocked, "" before start-up
   std::string pending_operation;  // "关闭系统" for the exit request, else an unlock
   std::string stored_operation_password;
+  // False when the settings store could not be read as the prompt was created: the
+  // password is then unknown and no typed text is accepted.
+  bool stored_password_known = true;
 };
 
 // Opens PasswordPromptWindow modally for an unlock ("日志操作").
@@ -51,8 +54,12 @@ void request_exit(App& app);
 void run_exit_sequence(App& app);
 
 // Writes the block log's text, when there is any, to "data\<date-time>.txt" in the
-// program folder, making the folder when it is missing. Answers whether the log held
-// text (whether or not the write succeeded).
-bool save_block_log(App& app);
+// program folder, making the folder when it is missing.
+enum class BlockLogSave { Empty, Saved, Failed };
+BlockLogSave save_block_log(App& app);
+
+// Shown before the guarded exit ends the program when its block log could not be saved.
+inline constexpr char kBlockLogNotSaved[] =
+    "拦截日志保存失败（磁盘已满或没有写入权限），本次运行的拦截记录没有保存。";
 
 }  // namespace tav

@@ -68,7 +68,11 @@ void register_autostart(App& app, std::string_view name, std::string_view progra
 
 void check_first_run(App& app) {
   rt::Gui& gui = app.gui;
-  if (app.sv.registry.read(kPasswordKey, kPasswordValue).empty()) {
+  // A store that cannot be read would answer an empty password: that is no first run,
+  // and the guard starts monitoring as a configured one does.
+  const bool readable = app.sv.registry.store_readable();
+  if (!readable) gui.message_box(kSettingsStoreDamaged);
+  if (readable && app.sv.registry.read(kPasswordKey, kPasswordValue).empty()) {
     gui.message_box("由于您是第一次使用，请先对Tavrin进行配置。");
     gui.load_window(forms::config_window(), false);
     return;
@@ -114,7 +118,8 @@ std::intptr_t watch_session_end(App& app, rt::WindowHandle window, std::uint32_t
   // that the close box goes back to hiding the window instead of ending the guard.
   if (message == rt::kWmEndSession && wparam == 0) app.shell.session_ending = 0;
   // The session really ends: the block log is saved as the guarded exit saves it, before
-  // the runtime closes the window.
+  // the runtime closes the window. Windows gives no time for a message box here, so a
+  // failed save goes unreported.
   if (message == rt::kWmEndSession && wparam != 0) save_block_log(app);
   return app.sv.desktop.call_window_procedure(app.shell.main_previous_window_procedure, window,
                                               message, wparam, lparam);

@@ -24,6 +24,10 @@ inline constexpr char kPasswordKey[] = "SOFTWARE\\tavrin ware\\Authorize\\peizi"
 inline constexpr char kPasswordValue[] = "use";
 inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char kRunValue[] = "Tavrinnet安全软件";
+// Shown when the settings store cannot be read: the operation password is unknown, so
+// the guard neither takes itself for unconfigured nor lets any password unlock.
+inline constexpr char kSettingsStoreDamaged[] =
+    "设置存储已损坏，无法读取操作密码。Tavrin继续监控，管理功能保持锁定；请修复或删除设置存储后重新启动。";
 
 // The program's entry point: builds the application on the services, loads MainWindow
 // (whose "created" event runs the start-up sequence) and runs the message loop; answers

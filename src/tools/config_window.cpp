@@ -33,12 +33,27 @@ std::string path(const App& app, std::string_view relative) {
   return app.run_dir() + std::string(relative);
 }
 
-void save_flag(App& app, std::string_view box, std::string_view key) {
-  const bool ticked = app.gui.get(kConfigWindow, box, rt::Prop::Checked).to_bool();
-  rt::ini_write(app.sv.files, app.sv.system_text, path(app, kStrengthFile), "quoldar", key, ticked ? "1" : "0");
+void show_message(App& app, std::string_view text) { app.gui.message_box(text); }
+
+// A setting stored the moment it changes; a write that fails (or that could not read the
+// file first, which it then leaves as it is) is told at once.
+void store_setting(App& app, std::string_view section, std::string_view key, std::string_view value) {
+  if (!rt::ini_write(app.sv.files, app.sv.system_text, path(app, kStrengthFile), section, key, value)) {
+    show_message(app, kSettingNotSaved);
+  }
 }
 
-void show_message(App& app, std::string_view text) { app.gui.message_box(text); }
+void save_flag(App& app, std::string_view box, std::string_view key) {
+  const bool ticked = app.gui.get(kConfigWindow, box, rt::Prop::Checked).to_bool();
+  store_setting(app, "quoldar", key, ticked ? "1" : "0");
+}
+
+// The typed text is the parent's only when code page 936 holds every character of it:
+// otherwise different passwords would read as the same "?" text.
+bool password_fits(const App& app) {
+  return app.gui.text_fits_code_page(kConfigWindow, cfg::kPasswordBox) &&
+         app.gui.text_fits_code_page(kConfigWindow, cfg::kPasswordRepeatBox);
+}
 
 }  // namespace
 
@@ -92,7 +107,7 @@ void change_filter_strength(App& app) {
   const StrengthLevel& level = strength_level_at(position);
   gui.set_text(kConfigWindow, cfg::kStrengthNameLabel, level.name);
   gui.set_text(kConfigWindow, cfg::kStrengthTextLabel, level.description);
-  rt::ini_write(app.sv.files, app.sv.system_text, path(app, kStrengthFile), "hk", "qd", level.period);
+  store_setting(app, "hk", "qd", level.period);
 }
 
 void save_configuration(App& app) {
@@ -101,14 +116,18 @@ void save_configuration(App& app) {
   const std::string repeat = gui.text(kConfigWindow, cfg::kPasswordRepeatBox);
   if (password.empty()) return show_message(app, "密码不能为空，请输入密码！");
   if (repeat.empty()) return show_message(app, "请重复输入密码");
+  if (!password_fits(app)) return show_message(app, kPasswordBeyondCodePage);
   if (password != repeat) return show_message(app, "两次输入密码不一致！！");
-  // A failed derivation must not pass for a saved password: nothing is stored and the
-  // window keeps what was typed.
+  // A failed derivation or write must not pass for a saved password: the window keeps
+  // what was typed, and a store that refused the write keeps the password it had.
   const auto hash = make_password_hash(app.sv.crypto, password, app.sv.settings.password_iterations);
-  if (!hash) return show_message(app, "密码保存失败，请重试。");
-  app.sv.registry.write(kPasswordKey, kPasswordValue, *hash);
-  app.sv.registry.write(kPasswordKey, kMuluValue, gui.text(kConfigWindow, cfg::kMuluBox));
-  rt::ini_write(app.sv.files, app.sv.system_text, path(app, kSavedFlagFile), "pb", "ne", "1");
+  if (!hash || !app.sv.registry.write(kPasswordKey, kPasswordValue, *hash)) {
+    return show_message(app, kPasswordNotSaved);
+  }
+  if (!app.sv.registry.write(kPasswordKey, kMuluValue, gui.text(kConfigWindow, cfg::kMuluBox)) ||
+      !rt::ini_write(app.sv.files, app.sv.system_text, path(app, kSavedFlagFile), "pb", "ne", "1")) {
+    return show_message(app, kConfigurationNotSaved);
+  }
   save_personal_info(app);
 }
 
@@ -119,7 +138,9 @@ void save_personal_info(App& app) {
   }
   const std::string file = path(app, kPersonalInfoFile);
   for (const PersonalInfoField& field : kPersonalInfoFields) {
-    rt::ini_write(app.sv.files, app.sv.system_text, file, "pzxx", field.key, gui.text(kConfigWindow, field.control));
+    if (!rt::ini_write(app.sv.files, app.sv.system_text, file, "pzxx", field.key, gui.text(kConfigWindow, field.control))) {
+      return show_message(app, kConfigurationNotSaved);
+    }
   }
   show_message(app, "修改配置成功，信息已经提交！");
   // On the first run MainWindow is hidden; loading it again shows it.

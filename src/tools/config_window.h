@@ -15,6 +15,14 @@ inline constexpr char kSavedFlagFile[] = "\\element\\skpber.tvr";
 inline constexpr char kPersonalInfoFile[] = "\\homer_s.tvrn";
 inline constexpr char kMuluValue[] = "mulu";
 
+// The parent's answers when something could not be stored. Nothing is shown as saved
+// then, and the window keeps what was typed.
+inline constexpr char kPasswordNotSaved[] = "密码保存失败，请重试。";
+inline constexpr char kPasswordBeyondCodePage[] =
+    "密码中含有无法保存的字符，请只使用汉字、英文字母、数字和常用符号。";
+inline constexpr char kConfigurationNotSaved[] = "配置保存失败，请检查程序文件夹是否可以写入后重试。";
+inline constexpr char kSettingNotSaved[] = "设置没有保存，请检查程序文件夹是否可以写入后重试。";
+
 // ConfigWindow's controls, by role.
 namespace cfg {
 inline constexpr char kPasswordBox[] = "编辑框1";

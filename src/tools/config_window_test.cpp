@@ -5,6 +5,7 @@
 #include "runtime/ini.h"
 #include "shell/guard_world_test.h"
 #include "tools/failing_crypto_test.h"
+#include "tools/faulty_files_test.h"
 
 namespace tav {
 namespace {
@@ -168,6 +169,7 @@ TEST_F(ConfigWindowTest, SaveChecksThenStoresPasswordAndPersonalInfo) {
 
 TEST_F(ConfigWindowTest, PersonalInfoIsStoredInKeyOrderAndReadBack) {
   start();
+  g.w.put_file("element\\stkfl.tvr", "");
   open();
   int n = 0;
   for (const PersonalInfoField& field : kPersonalInfoFields) {
@@ -238,6 +240,116 @@ TEST_F(ConfigWindowTest, ExitButtonClosesWithoutStoring) {
   ASSERT_TRUE(g.w.gui.click(kConfigWindow, cfg::kCloseButton));
   EXPECT_FALSE(g.w.gui.is_loaded(kConfigWindow));
   EXPECT_TRUE(check_operation_password(*g.w.crypto, stored_password(), "old"));
+}
+
+// Fills the window as a parent who saves does: the same password twice and a name.
+void fill_for_saving(GuardWorld& w, std::string_view password) {
+  ASSERT_TRUE(w.w.gui.select_tab(kConfigWindow, "选择夹1", 1));
+  ASSERT_TRUE(w.w.gui.type_text(kConfigWindow, cfg::kParentNameBox, "张三"));
+  ASSERT_TRUE(w.w.gui.select_tab(kConfigWindow, "选择夹1", 0));
+  ASSERT_TRUE(w.w.gui.type_text(kConfigWindow, cfg::kPasswordBox, password));
+  ASSERT_TRUE(w.w.gui.type_text(kConfigWindow, cfg::kPasswordRepeatBox, password));
+}
+
+// Every write of the save is checked: the parent is never told "saved" for a password or
+// settings that were not stored, and a store that refused keeps what it held.
+TEST(ConfigSaveFaultTest, AWriteThatFailsIsNeverShownAsSaved) {
+  const struct {
+    const char* why;
+    bool registry_refuses;
+    bool registry_unreadable;
+    const char* unwritable;  // a settings file whose write fails
+    const char* unreadable;  // a settings file that cannot be read first
+    const char* message;
+    bool password_stored;
+  } cases[] = {
+      {"registry refuses writes", true, false, "", "", kPasswordNotSaved, false},
+      {"registry store damaged", false, true, "", "", kPasswordNotSaved, false},
+      {"saved flag not written", false, false, "skpber.tvr", "", kConfigurationNotSaved, true},
+      {"personal information not written", false, false, "homer_s.tvrn", "", kConfigurationNotSaved, true},
+      {"personal information unreadable", false, false, "", "homer_s.tvrn", kConfigurationNotSaved, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    GuardWorld w;
+    testing::FaultyFiles files(*w.w.files);
+    w.configure("old");
+    w.start(nullptr, &files);
+    w.w.put_file("element\\stkfl.tvr", "");
+    w.w.put_file("homer_s.tvrn", "[pzxx]\r\n家长姓名=李四\r\n");
+    ASSERT_TRUE(w.w.gui.load_window(forms::config_window(), false));
+    fill_for_saving(w, "new");
+    files.unwritable = c.unwritable;
+    files.unreadable = c.unreadable;
+    w.w.registry.set_changes_fail(c.registry_refuses);
+    w.w.registry.set_unreadable(c.registry_unreadable);
+    const std::size_t mark = w.mark();
+    ASSERT_TRUE(w.w.gui.click(kConfigWindow, cfg::kSaveButton));
+    w.w.registry.set_unreadable(false);
+
+    EXPECT_EQ(w.messages_since(mark), std::vector<std::string>{c.message});
+    const std::string use = w.w.registry.read(kPasswordKey, kPasswordValue);
+    EXPECT_EQ(check_operation_password(*w.w.crypto, use, "new"), c.password_stored);
+    EXPECT_EQ(check_operation_password(*w.w.crypto, use, "old"), !c.password_stored);
+    EXPECT_EQ(w.w.read_file("homer_s.tvrn"), "[pzxx]\r\n家长姓名=李四\r\n");
+    // The window stays open with what was typed, and the main window stays hidden.
+    EXPECT_TRUE(w.w.gui.is_loaded(kConfigWindow));
+    EXPECT_EQ(w.text(kConfigWindow, cfg::kPasswordBox), "new");
+    EXPECT_FALSE(w.w.gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
+  }
+}
+
+TEST(ConfigSaveFaultTest, ASliderOrBoxSettingThatIsNotStoredIsTold) {
+  for (const bool unreadable : {true, false}) {
+    SCOPED_TRACE(unreadable ? "unreadable" : "unwritable");
+    GuardWorld w;
+    testing::FaultyFiles files(*w.w.files);
+    w.configure();
+    w.start(nullptr, &files);
+    const std::string stored = "[hk]\r\nqd=2500\r\n[quoldar]\r\nSQ=0\r\n; the parent's note\r\n";
+    w.w.put_file("element\\stkfl.tvr", stored);
+    ASSERT_TRUE(w.w.gui.load_window(forms::config_window(), false));
+    (unreadable ? files.unreadable : files.unwritable) = "stkfl.tvr";
+    std::size_t mark = w.mark();
+    ASSERT_TRUE(w.w.gui.move_slider(kConfigWindow, cfg::kStrengthSlider, 10));
+    EXPECT_EQ(w.messages_since(mark), std::vector<std::string>{kSettingNotSaved});
+    mark = w.mark();
+    ASSERT_TRUE(w.w.gui.click(kConfigWindow, cfg::kAdultContentBox));
+    EXPECT_EQ(w.messages_since(mark), std::vector<std::string>{kSettingNotSaved});
+    EXPECT_EQ(w.w.read_file("element\\stkfl.tvr"), stored);
+  }
+}
+
+// On Windows a character that code page 936 lacks reaches the program as "?": saved, a
+// password of Hangul would be a password of question marks.
+TEST(ConfigSaveFaultTest, APasswordBeyondCodePage936IsRefused) {
+  const struct {
+    bool password_fits, repeat_fits;
+    const char* message;
+  } cases[] = {
+      {false, false, kPasswordBeyondCodePage},
+      {true, false, kPasswordBeyondCodePage},
+      {false, true, kPasswordBeyondCodePage},
+      {true, true, "修改配置成功，信息已经提交！"},  // "????" typed as question marks
+  };
+  for (const auto& c : cases) {
+    GuardWorld w;
+    w.configure("old");
+    w.start();
+    w.w.put_file("element\\stkfl.tvr", "");
+    ASSERT_TRUE(w.w.gui.load_window(forms::config_window(), false));
+    fill_for_saving(w, "????");
+    if (!c.password_fits) w.w.gui.type_text_beyond_code_page(kConfigWindow, cfg::kPasswordBox, "????");
+    if (!c.repeat_fits) w.w.gui.type_text_beyond_code_page(kConfigWindow, cfg::kPasswordRepeatBox, "????");
+    const std::size_t mark = w.mark();
+    ASSERT_TRUE(w.w.gui.click(kConfigWindow, cfg::kSaveButton));
+    EXPECT_EQ(w.messages_since(mark), std::vector<std::string>{c.message});
+    const bool saved = c.password_fits && c.repeat_fits;
+    const std::string use = w.w.registry.read(kPasswordKey, kPasswordValue);
+    EXPECT_EQ(check_operation_password(*w.w.crypto, use, "????"), saved);
+    EXPECT_EQ(check_operation_password(*w.w.crypto, use, "old"), !saved);
+    EXPECT_EQ(w.w.gui.is_loaded(kConfigWindow), !saved);
+  }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(LogViewerTest, TheGuardedMenuOpensTheViewerOverTheSavedLogs) {
   constexpr std::uint32_t kLogMenu = 637618953;  // "日志管理"
   // A log saved as the exit saves it is listed under its date-time name.
   g.w.gui.set_text(kMainWindow, forms::mw::kBlockLogBox, "屏蔽记录\r\n");
-  ASSERT_TRUE(save_block_log(*g.app));
+  ASSERT_EQ(save_block_log(*g.app), BlockLogSave::Saved);
   const std::string name = rt::date_time_text(g.w.clock.local_time()) + ".txt";
 
   g.answer_prompts(kPassword);

@@ -6,6 +6,7 @@
 #include "forms/forms.h"
 #include "runtime/gui.h"
 #include "shell/app.h"
+#include "shell/management.h"
 
 namespace tav {
 namespace {
@@ -84,7 +85,14 @@ std::set<std::string, std::less<>> wanted_files(const App& app) {
 
 std::span<const P2pProgram> p2p_programs() { return kPrograms; }
 
-void open_p2p_block_window(App& app) { app.gui.load_window(forms::p2p_block_window(), true); }
+void open_p2p_block_window(App& app) {
+  if (app.management.management_state == kLocked) {
+    // As for the other guarded tools, a correct password only unlocks.
+    ask_password_for_unlock(app);
+    return;
+  }
+  app.gui.load_window(forms::p2p_block_window(), true);
+}
 
 void load_p2p_block_state(App& app) {
   // The window is built afresh at each opening, so every box starts empty: a probe only
@@ -97,22 +105,31 @@ void load_p2p_block_state(App& app) {
 }
 
 void apply_p2p_blocking(App& app) {
-  const auto wanted = wanted_files(app);
   rt::Registry& registry = app.sv.registry;
+  // A store that cannot be read cannot be changed either; nothing is tried.
+  if (!registry.store_readable()) {
+    app.gui.message_box(kP2pApplyFailed);
+    return;
+  }
+  const auto wanted = wanted_files(app);
   // Every listed value is written or deleted on each apply, so a value that another tool
-  // left behind goes with its unticked row. Results are not tested: a write the policy key
-  // refuses fails silently, and deleting a missing value is no error.
+  // left behind goes with its unticked row. Deleting a value that is not there is no
+  // error; one that is still there afterwards is.
+  bool failed = false;
   for (const P2pProgram& program : kPrograms) {
     for (const BlockedFile& f : program.files) {
       if (f.name.empty()) continue;
       if (wanted.count(rt::ascii_lower(f.name)) != 0) {
-        registry.write(kDisallowRunKey, f.name, f.data);
-      } else {
-        registry.remove(kDisallowRunKey, f.name);
+        failed = !registry.write(kDisallowRunKey, f.name, f.data) || failed;
+      } else if (!registry.remove(kDisallowRunKey, f.name)) {
+        failed = registry.exists(kDisallowRunKey, f.name) || failed;
       }
     }
   }
-  app.gui.message_box("设置成功");
+  if (!wanted.empty()) {
+    failed = !registry.write_dword(kExplorerPolicyKey, kDisallowRunSwitch, 1) || failed;
+  }
+  app.gui.message_box(failed ? kP2pApplyFailed : kP2pApplied);
 }
 
 void check_all_p2p_programs(App& app) { set_all_ticks(app, true); }

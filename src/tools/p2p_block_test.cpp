@@ -15,9 +15,19 @@ namespace {
 using forms::kMainWindow;
 using forms::kP2pBlockWindow;
 using testing::GuardWorld;
+using testing::kPassword;
 
 constexpr std::uint32_t kP2pMenu = 637619301;  // "P2P禁止"
 constexpr char kKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\DisallowRun";
+constexpr char kPolicyKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+constexpr char kFailed[] = "设置失败，部分程序的禁止设置未能保存，请重试。";
+
+// Unlocks the management state as the parent does: the guarded menu, then the password.
+void unlock(GuardWorld& w) {
+  w.answer_prompts(kPassword);
+  ASSERT_TRUE(w.w.gui.choose_menu_item(kMainWindow, kP2pMenu));
+  ASSERT_EQ(w.app->management.management_state, "1");
+}
 
 std::vector<std::string> all_boxes() {
   std::vector<std::string> boxes;
@@ -30,6 +40,7 @@ class P2pBlockTest : public ::testing::Test {
   void SetUp() override {
     g.configure();
     g.start();
+    unlock(g);
   }
 
   // Chooses "P2P禁止" and runs the action while the window is open; the window is then
@@ -114,7 +125,9 @@ TEST_F(P2pBlockTest, OpeningTicksTheRowsWhoseProbeValueExistsAndWritesNothing) {
   };
   for (const auto& c : cases) {
     GuardWorld w;
+    w.configure();
     w.start();
+    unlock(w);
     // A key that is there but empty reads like a missing one.
     w.w.registry.write(kKey, "x", "x");
     w.w.registry.remove(kKey, "x");
@@ -141,7 +154,6 @@ TEST_F(P2pBlockTest, ApplyWritesTheTickedRowsFilesAndDeletesEveryOtherListedFile
   const std::size_t mark = g.mark();
   bool open_after_apply = false;
   with_window([&] {
-    // Locked, and yet no password was asked: the blocker needs none.
     EXPECT_TRUE(g.w.gui.is_modal(kP2pBlockWindow));
     EXPECT_TRUE(checked("QQ直播"));
     EXPECT_TRUE(checked("百宝"));
@@ -152,9 +164,6 @@ TEST_F(P2pBlockTest, ApplyWritesTheTickedRowsFilesAndDeletesEveryOtherListedFile
     open_after_apply = g.w.gui.is_loaded(kP2pBlockWindow);
   });
   EXPECT_TRUE(open_after_apply);
-  EXPECT_EQ(g.app->management.management_state, "0");
-  const auto& loads = g.w.gui.windows_loaded();
-  EXPECT_EQ(std::count(loads.begin(), loads.end(), forms::kPasswordPromptWindow), 0);
   EXPECT_EQ(g.messages_since(mark), std::vector<std::string>{"设置成功"});
   EXPECT_EQ(g.w.gui.message_boxes().back().flags, rt::kMbOk);
 
@@ -164,10 +173,11 @@ TEST_F(P2pBlockTest, ApplyWritesTheTickedRowsFilesAndDeletesEveryOtherListedFile
       {"Thunder6.exe", "Thunder6.exe"},
   };
   EXPECT_EQ(values(), expected);
-  // One operation per listed file and row, in row and table order.
+  // One operation per listed file and row, in row and table order, then the switch.
   const std::vector<std::string> ops(g.w.registry.journal().begin() + static_cast<long>(before),
                                      g.w.registry.journal().end());
-  EXPECT_EQ(ops.size(), 44u);
+  ASSERT_EQ(ops.size(), 45u);
+  EXPECT_EQ(ops.back(), std::string("write-dword ") + kPolicyKey + "\\DisallowRun=1");
   const std::string prefix = std::string("write ") + kKey + "\\";
   const auto at = [&](std::string_view name) {
     return std::find(ops.begin(), ops.end(), prefix + std::string(name) + "=" + std::string(name)) - ops.begin();
@@ -219,6 +229,87 @@ TEST_F(P2pBlockTest, TickAllAndClearAllChangeOnlyTheBoxesUntilApplied) {
   });
   EXPECT_EQ(values().size(), 43u);
   EXPECT_EQ(ticks_at_opening(), all_boxes());
+}
+
+TEST(P2pBlockGuardTest, WhileLockedTheMenuOnlyAsksForThePassword) {
+  GuardWorld g;
+  g.configure();
+  g.start();
+  std::vector<std::string> shown;
+  std::string typed = "wrong";
+  g.w.gui.on_modal([&](std::string_view form) {
+    shown.emplace_back(form);
+    if (form != forms::kPasswordPromptWindow) return;
+    g.w.gui.type_text(form, "编辑框1", typed);
+    g.w.gui.click(form, "按钮1");
+  });
+  ASSERT_TRUE(g.w.gui.choose_menu_item(kMainWindow, kP2pMenu));
+  EXPECT_EQ(shown, std::vector<std::string>{forms::kPasswordPromptWindow});
+  EXPECT_EQ(g.app->management.management_state, "0");
+  EXPECT_EQ(g.app->management.pending_operation, "日志操作");
+
+  // The right password unlocks and opens nothing; the next choice opens the window.
+  shown.clear();
+  typed = kPassword;
+  ASSERT_TRUE(g.w.gui.choose_menu_item(kMainWindow, kP2pMenu));
+  EXPECT_EQ(shown, std::vector<std::string>{forms::kPasswordPromptWindow});
+  EXPECT_EQ(g.app->management.management_state, "1");
+  shown.clear();
+  ASSERT_TRUE(g.w.gui.choose_menu_item(kMainWindow, kP2pMenu));
+  EXPECT_EQ(shown, std::vector<std::string>{kP2pBlockWindow});
+  EXPECT_FALSE(g.w.registry.exists(kKey, "kugou.exe"));
+}
+
+// Explorer applies the list only while the DWORD "DisallowRun" beside it is 1.
+TEST_F(P2pBlockTest, BlockingAProgramSwitchesThePolicyOnAndNothingSwitchesItOff) {
+  apply_ticks({});
+  EXPECT_FALSE(g.w.registry.exists(kPolicyKey, "DisallowRun"));  // nothing blocked, nothing switched
+  apply_ticks({"酷狗音乐"});
+  EXPECT_EQ(g.w.registry.read_dword(kPolicyKey, "DisallowRun"), 1u);
+  EXPECT_EQ(values(), (std::map<std::string, std::string>{{"kugou.exe", "kugou.exe"}}));
+  // Unblocking every program leaves the switch on: another tool may rely on it.
+  apply_ticks({});
+  EXPECT_TRUE(values().empty());
+  EXPECT_EQ(g.w.registry.read_dword(kPolicyKey, "DisallowRun"), 1u);
+  // A switch that another tool turned off is turned on again by the next block only.
+  ASSERT_TRUE(g.w.registry.write_dword(kPolicyKey, "DisallowRun", 0));
+  apply_ticks({});
+  EXPECT_EQ(g.w.registry.read_dword(kPolicyKey, "DisallowRun"), 0u);
+  apply_ticks({"P8"});
+  EXPECT_EQ(g.w.registry.read_dword(kPolicyKey, "DisallowRun"), 1u);
+}
+
+TEST_F(P2pBlockTest, AnApplyTheRegistryRefusesIsNotReportedAsDone) {
+  g.w.registry.write(kKey, "P8.exe", "P8.exe");
+  const struct {
+    const char* why;
+    bool unreadable;
+    std::vector<std::string> ticks;
+  } cases[] = {
+      {"writes refused", false, {"酷狗音乐"}},
+      {"a value that cannot be deleted", false, {}},
+      {"a store that cannot be read", true, {"酷狗音乐"}},
+  };
+  for (const auto& c : cases) {
+    const std::size_t mark = g.mark();
+    const std::size_t ops = g.w.registry.journal().size();
+    with_window([&] {
+      click("反选");
+      for (const std::string& box : c.ticks) click(box);
+      g.w.registry.set_changes_fail(!c.unreadable);
+      g.w.registry.set_unreadable(c.unreadable);
+      click("应用");
+      g.w.registry.set_changes_fail(false);
+      g.w.registry.set_unreadable(false);
+    });
+    EXPECT_EQ(g.messages_since(mark), std::vector<std::string>{kFailed}) << c.why;
+    EXPECT_EQ(values(), (std::map<std::string, std::string>{{"P8.exe", "P8.exe"}})) << c.why;
+    EXPECT_FALSE(g.w.registry.exists(kPolicyKey, "DisallowRun")) << c.why;
+    // A store that cannot be read is not even tried.
+    if (c.unreadable) {
+      EXPECT_EQ(g.w.registry.journal().size(), ops);
+    }
+  }
 }
 
 }  // namespace

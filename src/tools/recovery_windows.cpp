@@ -17,9 +17,19 @@ void init_password_recovery_window(App& app) {
 void import_recovery_key_file(App& app) {
   const auto path = app.gui.open_file_dialog(kKeyFileFilter, {});
   if (!path) return;
+  // The size is asked first, so that no large file is read into memory; the bytes read
+  // are measured too, for a file that grew in the meantime.
+  if (app.sv.files.file_length(*path) > kMaxKeyFileBytes) {
+    app.gui.message_box(kKeyFileTooLarge);
+    return;
+  }
   // A file that cannot be read shows as empty. Its bytes are taken as a text, which ends
   // at the first zero byte.
   std::string text = app.sv.files.read_all(*path);
+  if (static_cast<std::int64_t>(text.size()) > kMaxKeyFileBytes) {
+    app.gui.message_box(kKeyFileTooLarge);
+    return;
+  }
   if (const auto end = text.find('\0'); end != std::string::npos) text.resize(end);
   app.gui.set_text(forms::kPasswordRecoveryWindow, kKeyFileTextBox, text);
   // The content is never examined: no key file resets the password.

@@ -3,12 +3,17 @@
 // the operation password from here. The game list is not open yet.
 #pragma once
 
+#include <cstdint>
+
 namespace tav {
 
 class App;
 
 inline constexpr char kKeyFileFilter[] = "密钥文件(*.qvz)|*.qvz|所有文件(*.*)|*.*";
 inline constexpr char kKeyFileTextBox[] = "编辑框1";
+// A key file is a few lines of text; a larger file is no key file and is not shown.
+inline constexpr std::int64_t kMaxKeyFileBytes = 1024 * 1024;
+inline constexpr char kKeyFileTooLarge[] = "密钥文件过大（超过1MB），不是有效的密钥文件。";
 
 inline constexpr char kRecoveryPicture[] = "图片框1";
 

@@ -92,6 +92,27 @@ TEST_F(RecoveryWindowsTest, CancellingTheDialogLeavesTheBoxAsItWas) {
   EXPECT_EQ(g.messages_since(mark), std::vector<std::string>{kRefused});
 }
 
+// A key file is a few lines: a file beyond 1 MiB is refused unread and the box keeps
+// what it showed.
+TEST_F(RecoveryWindowsTest, AKeyFileLargerThanOneMebibyteIsRefused) {
+  const std::string at_limit(kMaxKeyFileBytes, 'k');
+  g.w.put_file("keys\\limit.qvz", at_limit);
+  g.w.put_file("keys\\large.qvz", at_limit + "k");
+  g.w.put_file("keys\\small.qvz", "KEY");
+  const std::size_t mark = g.mark();
+  EXPECT_TRUE(with_window(kRecoveryMenu, kPasswordRecoveryWindow, [&] {
+    g.w.gui.queue_file_dialog_answer(g.w.folder() + "\\keys\\small.qvz");
+    import();
+    g.w.gui.queue_file_dialog_answer(g.w.folder() + "\\keys\\large.qvz");
+    import();
+    EXPECT_EQ(key_text(), "KEY");
+    g.w.gui.queue_file_dialog_answer(g.w.folder() + "\\keys\\limit.qvz");
+    import();
+    EXPECT_EQ(key_text().size(), at_limit.size());
+  }));
+  EXPECT_EQ(g.messages_since(mark), (std::vector<std::string>{kRefused, kKeyFileTooLarge, kRefused}));
+}
+
 TEST_F(RecoveryWindowsTest, TheGameListOpensUnlockedWithItsLogLineAndDoesNothing) {
   g.answer_prompts(kPassword);
   ASSERT_TRUE(g.w.gui.left_press(kMainWindow, forms::mw::kManagementLink));

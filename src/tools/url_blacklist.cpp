@@ -31,30 +31,71 @@ int selected_index(const App& app) {
   return app.gui.get(kUrlBlacklistWindow, ubl::kEntryList, rt::Prop::Selection).to_int();
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// True for an empty text too.
+bool is_only_blank(std::string_view text) {
+  for (const char c : text) {
+    if (!is_blank(c)) return false;
+  }
+  return true;
+}
+
+std::string without_line_breaks_around(std::string_view text) {
+  const std::size_t first = text.find_first_not_of("\r\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of("\r\n") - first + 1));
+}
+
+// Tells the parent why a change was not made; answers whether it was.
+bool report_change(App& app, BlacklistChange change) {
+  if (change == BlacklistChange::Unreadable) app.gui.message_box(kBlacklistUnreadable);
+  if (change == BlacklistChange::NotWritten) app.gui.message_box(kBlacklistNotWritten);
+  return change == BlacklistChange::Done;
+}
+
 }  // namespace
 
 std::string blacklist_file_path(std::string_view run_dir) {
   return std::string(run_dir) + kBlacklistFile;
 }
 
-std::vector<std::string> read_blacklist_file(const rt::FileSystem& files, std::string_view run_dir) {
-  return rt::split_text(files.read_all(blacklist_file_path(run_dir)), kBlacklistSeparator);
+std::vector<std::string> blacklist_entries(std::string_view bytes) {
+  std::vector<std::string> entries;
+  for (std::string& piece : rt::split_text(bytes, kBlacklistSeparator)) {
+    if (!piece.empty() && is_only_blank(piece)) continue;
+    entries.push_back(without_line_breaks_around(piece));
+  }
+  return entries;
 }
 
-bool write_blacklist_file(rt::FileSystem& files, std::string_view run_dir,
-                          const std::vector<std::string>& entries) {
+std::vector<std::string> read_blacklist_file(const rt::FileSystem& files, std::string_view run_dir) {
+  return blacklist_entries(files.read_all(blacklist_file_path(run_dir)));
+}
+
+BlacklistChange write_blacklist_file(rt::FileSystem& files, std::string_view run_dir,
+                                     const std::vector<std::string>& entries) {
+  const std::string path = blacklist_file_path(run_dir);
+  if (files.read_file(path).status == rt::FileSystem::ReadStatus::Error) return BlacklistChange::Unreadable;
   std::string bytes;
   for (const std::string& entry : entries) bytes += entry + kBlacklistSeparator;
-  return files.write_file(blacklist_file_path(run_dir), bytes);
+  return files.write_file(path, bytes) ? BlacklistChange::Done : BlacklistChange::NotWritten;
 }
 
-bool append_blacklist_entry(rt::FileSystem& files, std::string_view run_dir, std::string_view entry) {
+BlacklistChange append_blacklist_entry(rt::FileSystem& files, std::string_view run_dir,
+                                       std::string_view entry) {
   const std::string path = blacklist_file_path(run_dir);
-  std::string bytes = files.read_all(path);
-  if (!bytes.empty() && !bytes.ends_with(kBlacklistSeparator)) bytes += kBlacklistSeparator;
+  rt::FileSystem::ReadResult file = files.read_file(path);
+  if (file.status == rt::FileSystem::ReadStatus::Error) return BlacklistChange::Unreadable;
+  std::string& bytes = file.bytes;
+  // What follows the last separator is the start of an entry without its separator,
+  // unless it is only blanks and line breaks, which the new entry may follow at once.
+  const std::size_t last = bytes.rfind(kBlacklistSeparator);
+  const std::string_view tail = std::string_view(bytes).substr(last == std::string::npos ? 0 : last + 1);
+  if (!is_only_blank(tail)) bytes += kBlacklistSeparator;
   bytes += entry;
   bytes += kBlacklistSeparator;
-  return files.write_file(path, bytes);
+  return files.write_file(path, bytes) ? BlacklistChange::Done : BlacklistChange::NotWritten;
 }
 
 void load_blacklist_window(App& app) {
@@ -78,7 +119,8 @@ void select_blacklist_entry(App& app) {
 void add_blacklist_entry(App& app) {
   rt::Gui& gui = app.gui;
   const std::string entry = gui.text(kUrlBlacklistWindow, ubl::kEntryBox);
-  if (entry.empty()) {
+  // Blanks alone are no entry either: the file's readers skip them.
+  if (is_only_blank(entry)) {
     gui.message_box("请输入项目名");
     return;
   }
@@ -92,8 +134,10 @@ void add_blacklist_entry(App& app) {
     gui.message_box("已存在的项目");
     return;
   }
+  // The list shows what the file holds: an entry that could not be stored is not listed,
+  // and the box keeps it for another try.
+  if (!report_change(app, append_blacklist_entry(app.sv.files, app.run_dir(), entry))) return;
   gui.list_add(kUrlBlacklistWindow, ubl::kEntryList, entry);
-  append_blacklist_entry(app.sv.files, app.run_dir(), entry);
   gui.set_text(kUrlBlacklistWindow, ubl::kEntryBox, "");
   load_keyword_list(app);
 }
@@ -107,8 +151,11 @@ void delete_blacklist_entry(App& app) {
     gui.message_box("请选择要删除的项目");
     return;
   }
+  std::vector<std::string> remaining = listed_entries(app);
+  if (index >= static_cast<int>(remaining.size())) return;
+  remaining.erase(remaining.begin() + index);
+  if (!report_change(app, write_blacklist_file(app.sv.files, app.run_dir(), remaining))) return;
   gui.list_delete(kUrlBlacklistWindow, ubl::kEntryList, index);
-  write_blacklist_file(app.sv.files, app.run_dir(), listed_entries(app));
   load_keyword_list(app);
 }
 

@@ -4,7 +4,15 @@
 
 #include <optional>
 
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "shell/guard_world_test.h"
+#include "tools/faulty_files_test.h"
 
 namespace tav {
 namespace {
@@ -30,6 +38,15 @@ TEST(BlacklistFileTest, ReadsThePiecesBetweenTheSeparators) {
       {"a*b", {"a", "b"}},          // a hand-edited file without the final separator
       {"a**b*", {"a", "", "b"}},    // two separators in a row give an empty piece
       {"*", {""}},
+      // Line breaks of a hand-edited file: none is a keyword, none is part of one.
+      {"a*b*\r\n", {"a", "b"}},
+      {"a*\nb*", {"a", "b"}},
+      {"a\r\n*\r\nb\r\n*\r\n", {"a", "b"}},
+      {"\r\n", {}},
+      // Only blanks is no entry; blanks inside or around an entry stay, as typed.
+      {"a* \t *b*  *", {"a", "b"}},
+      {" a b *", {" a b "}},
+      {"坏词\r\n*", {"坏词"}},
   };
   for (const auto& c : cases) {
     hl::World w;
@@ -40,21 +57,51 @@ TEST(BlacklistFileTest, ReadsThePiecesBetweenTheSeparators) {
 }
 
 TEST(BlacklistFileTest, WritesAndAppendsEachEntryWithItsSeparator) {
+  constexpr auto kDone = BlacklistChange::Done;
   hl::World w;
   EXPECT_EQ(blacklist_file_path(w.folder()), w.folder() + "/MRTVB0412.edt");
-  ASSERT_TRUE(append_blacklist_entry(*w.files, w.folder(), "first"));
+  EXPECT_EQ(append_blacklist_entry(*w.files, w.folder(), "first"), kDone);
   EXPECT_EQ(w.read_file(kFile), "first*");
-  ASSERT_TRUE(append_blacklist_entry(*w.files, w.folder(), "第二"));
+  EXPECT_EQ(append_blacklist_entry(*w.files, w.folder(), "第二"), kDone);
   EXPECT_EQ(w.read_file(kFile), "first*第二*");
-  ASSERT_TRUE(write_blacklist_file(*w.files, w.folder(), {"x", "y"}));
+  EXPECT_EQ(write_blacklist_file(*w.files, w.folder(), {"x", "y"}), kDone);
   EXPECT_EQ(w.read_file(kFile), "x*y*");
-  ASSERT_TRUE(write_blacklist_file(*w.files, w.folder(), {}));
+  EXPECT_EQ(write_blacklist_file(*w.files, w.folder(), {}), kDone);
   EXPECT_TRUE(w.has_file(kFile));
   EXPECT_EQ(w.read_file(kFile), "");
-  // A file edited by hand without its final separator keeps its last entry apart.
-  w.put_file(kFile, "a*b");
-  ASSERT_TRUE(append_blacklist_entry(*w.files, w.folder(), "c"));
-  EXPECT_EQ(w.read_file(kFile), "a*b*c*");
+  // An append keeps the file's bytes as they are. A last entry without its separator
+  // stays apart from the new one; a line break after the last separator needs none.
+  const struct {
+    const char* before;
+    const char* after;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"a*b", "a*b*c*", {"a", "b", "c"}},
+      {"a*b*\r\n", "a*b*\r\nc*", {"a", "b", "c"}},
+      {"a*b\r\n", "a*b\r\n*c*", {"a", "b", "c"}},
+      {"\r\n", "\r\nc*", {"c"}},
+  };
+  for (const auto& c : cases) {
+    w.put_file(kFile, c.before);
+    EXPECT_EQ(append_blacklist_entry(*w.files, w.folder(), "c"), kDone);
+    EXPECT_EQ(w.read_file(kFile), c.after);
+    EXPECT_EQ(read_blacklist_file(*w.files, w.folder()), c.entries) << c.before;
+  }
+}
+
+TEST(BlacklistFileTest, AFileThatCannotBeReadIsNotReplaced) {
+  hl::World w;
+  testing::FaultyFiles files(*w.files);
+  w.put_file(kFile, "one*two*three*");
+  files.unreadable = kFile;
+  EXPECT_EQ(append_blacklist_entry(files, w.folder(), "four"), BlacklistChange::Unreadable);
+  EXPECT_EQ(write_blacklist_file(files, w.folder(), {"one"}), BlacklistChange::Unreadable);
+  EXPECT_EQ(w.read_file(kFile), "one*two*three*");
+  files.unreadable.clear();
+  files.unwritable = kFile;
+  EXPECT_EQ(append_blacklist_entry(files, w.folder(), "four"), BlacklistChange::NotWritten);
+  EXPECT_EQ(write_blacklist_file(files, w.folder(), {"one"}), BlacklistChange::NotWritten);
+  EXPECT_EQ(w.read_file(kFile), "one*two*three*");
 }
 
 class UrlBlacklistTest : public ::testing::Test {
@@ -141,6 +188,7 @@ TEST_F(UrlBlacklistTest, RefusedEntriesLeaveListFileAndBoxAsTheyWere) {
   } cases[] = {
       {"", "", "请输入项目名"},
       {"a*", "", "请输入项目名"},
+      {"a*", "  ", "请输入项目名"},  // the file's readers would skip it
       {"example.com*坏词*", "坏词", "已存在的项目"},
       {"example.com*", "example.com", "已存在的项目"},
       // The file could not keep it as one entry, and each half would block on its own.
@@ -238,6 +286,94 @@ TEST_F(UrlBlacklistTest, TheGuardedMenuOpensTheEditorOnceUnlocked) {
   EXPECT_TRUE(g.block_log().starts_with(log + "进入网址黑名单管理操作....\r\n"));
   EXPECT_EQ(keywords(), "\r\nexample.com");
 }
+
+// The parent's list is never lost or shown other than it is stored: a change that cannot
+// be read first or written is refused with a message, and list, box and filter stay.
+TEST(UrlBlacklistFaultTest, AChangeThatCannotBeStoredChangesNothing) {
+  const struct {
+    const char* why;
+    bool unreadable;  // else the write fails, as on a full disk
+    const char* message;
+  } cases[] = {
+      {"unreadable file", true, kBlacklistUnreadable},
+      {"write refused", false, kBlacklistNotWritten},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    GuardWorld g;
+    testing::FaultyFiles files(*g.w.files);
+    g.configure();
+    g.start(nullptr, &files);
+    g.w.put_file(kFile, "one*two*three*");
+    ASSERT_TRUE(g.w.gui.load_window(forms::url_blacklist_window(), false));
+    (c.unreadable ? files.unreadable : files.unwritable) = kFile;
+    const std::string keywords = g.text(kMainWindow, mw::kKeywordBox);
+    const std::vector<std::string> listed = {"one", "two", "three"};
+    auto items = [&] {
+      std::vector<std::string> out;
+      for (int i = 0; i < g.w.gui.list_count(kUrlBlacklistWindow, ubl::kEntryList); ++i)
+        out.push_back(g.w.gui.list_item(kUrlBlacklistWindow, ubl::kEntryList, i));
+      return out;
+    };
+
+    std::size_t mark = g.mark();
+    ASSERT_TRUE(g.w.gui.type_text(kUrlBlacklistWindow, ubl::kEntryBox, "four"));
+    ASSERT_TRUE(g.w.gui.click(kUrlBlacklistWindow, ubl::kAddButton));
+    EXPECT_EQ(g.messages_since(mark), std::vector<std::string>{c.message});
+    EXPECT_EQ(items(), listed);
+    EXPECT_EQ(g.text(kUrlBlacklistWindow, ubl::kEntryBox), "four");  // kept for another try
+
+    mark = g.mark();
+    ASSERT_TRUE(g.w.gui.select_item(kUrlBlacklistWindow, ubl::kEntryList, 1));
+    ASSERT_TRUE(g.w.gui.click(kUrlBlacklistWindow, ubl::kDeleteButton));
+    EXPECT_EQ(g.messages_since(mark), std::vector<std::string>{c.message});
+    EXPECT_EQ(items(), listed);
+
+    EXPECT_EQ(g.w.read_file(kFile), "one*two*three*");
+    EXPECT_EQ(g.text(kMainWindow, mw::kKeywordBox), keywords);
+
+    // Once the file can be stored again, the same clicks go through.
+    files.unreadable.clear();
+    files.unwritable.clear();
+    ASSERT_TRUE(g.w.gui.click(kUrlBlacklistWindow, ubl::kDeleteButton));
+    ASSERT_TRUE(g.w.gui.type_text(kUrlBlacklistWindow, ubl::kEntryBox, "four"));
+    ASSERT_TRUE(g.w.gui.click(kUrlBlacklistWindow, ubl::kAddButton));
+    EXPECT_EQ(items(), (std::vector<std::string>{"one", "three", "four"}));
+    EXPECT_EQ(g.w.read_file(kFile), "one*three*four*");
+  }
+}
+
+#if !defined(_WIN32)
+// A real full disk: a file-size limit in a child process, below the size the file would
+// have with the new entry. The child answers through its exit code which check failed.
+TEST(UrlBlacklistFaultTest, AddingOnAFullDiskLeavesListAndFileAsTheyWere) {
+  GuardWorld g;
+  g.configure();
+  g.start();
+  const std::string stored = std::string(200, 'x') + "*";
+  g.w.put_file(kFile, stored);
+  ASSERT_TRUE(g.w.gui.load_window(forms::url_blacklist_window(), false));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    const rlimit limit{stored.size() + 4, stored.size() + 4};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+    const std::size_t mark = g.mark();
+    g.w.gui.type_text(kUrlBlacklistWindow, ubl::kEntryBox, "new-entry.example");
+    g.w.gui.click(kUrlBlacklistWindow, ubl::kAddButton);
+    if (g.messages_since(mark) != std::vector<std::string>{kBlacklistNotWritten}) ::_exit(11);
+    if (g.w.gui.list_count(kUrlBlacklistWindow, ubl::kEntryList) != 1) ::_exit(12);
+    if (g.text(kMainWindow, mw::kKeywordBox).find("new-entry") != std::string::npos) ::_exit(13);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(g.w.read_file(kFile), stored);
+}
+#endif
 
 }  // namespace
 }  // namespace tav

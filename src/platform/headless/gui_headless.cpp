@@ -306,7 +306,15 @@ bool GuiHeadless::type_text(std::string_view form, std::string_view name, std::s
                         c->spec.kind == rt::ControlKind::ComboBox;
   if (!editable) return false;
   c->text = text;
+  c->text_fits = true;
   if (c->spec.kind == rt::ControlKind::ComboBox) c->selection = -1;
+  return true;
+}
+
+bool GuiHeadless::type_text_beyond_code_page(std::string_view form, std::string_view name,
+                                             std::string_view shown) {
+  if (!type_text(form, name, shown)) return false;
+  control(form, name)->text_fits = false;
   return true;
 }
 

@@ -43,6 +43,7 @@ class GuiHeadless : public rt::Gui {
   void process_events() override;
   rt::Variant get(std::string_view form, std::string_view control, rt::Prop p) const override;
   void set(std::string_view form, std::string_view control, rt::Prop p, const rt::Variant& v) override;
+  bool text_fits_code_page(std::string_view form, std::string_view control) const override;
   void append_text(std::string_view form, std::string_view control, std::string_view t) override;
   void focus(std::string_view form, std::string_view control) override;
   std::intptr_t send_control_message(std::string_view form, std::string_view control,
@@ -75,6 +76,11 @@ class GuiHeadless : public rt::Gui {
   bool move_slider(std::string_view form, std::string_view control, int position);
   // Replaces the text of an edit box as typing does (no event).
   bool type_text(std::string_view form, std::string_view control, std::string_view text);
+  // Types a text that holds characters code page 936 cannot hold, as Windows then hands
+  // it to the program: shown is that text in code page 936 with "?" in place of each such
+  // character. text_fits_code_page answers false until the text is replaced.
+  bool type_text_beyond_code_page(std::string_view form, std::string_view control,
+                                  std::string_view shown);
   bool choose_menu_item(std::string_view form, std::uint32_t item_number);
   // The tray callback with the mouse message (0x201 left down, 0x203 double-click, 0x204
   // right down).

@@ -139,6 +139,11 @@ void GuiHeadless::build(const rt::FormSpec& form, bool modal) {
 
 // Commands.
 
+bool GuiHeadless::text_fits_code_page(std::string_view form, std::string_view name) const {
+  const Control* c = control(form, name);
+  return c == nullptr || c->text_fits;
+}
+
 void GuiHeadless::append_text(std::string_view form, std::string_view name, std::string_view t) {
   // Edit boxes never drop text here: the block log grows without a limit.
   if (Control* c = control(form, name)) c->text.append(t);

@@ -148,6 +148,7 @@ void GuiHeadless::set_control_property(std::string_view form, Control& c, rt::Pr
   switch (p) {
     case rt::Prop::Text:
       c.text = v.to_text();
+      c.text_fits = true;
       if (c.spec.kind == rt::ControlKind::ComboBox || c.spec.kind == rt::ControlKind::ListBox) {
         auto it = std::find(c.items.begin(), c.items.end(), c.text);
         c.selection = it == c.items.end() ? -1 : static_cast<int>(it - c.items.begin());

@@ -15,6 +15,7 @@ struct GuiHeadless::Control {
   std::string parent;  // the container's form name, "" for the window
   rt::WindowHandle handle = 0;
   std::string text;
+  bool text_fits = true;  // false while text stands for characters code page 936 lacks
   std::string picture;
   std::int32_t text_colour = 0;
   std::int32_t back_colour = 0xFFFFFF;

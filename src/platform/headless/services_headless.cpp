@@ -1,6 +1,7 @@
 #include "platform/headless/services_headless.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/text.h"
 
@@ -17,32 +18,61 @@ std::uint32_t read_u32(const std::array<std::uint8_t, 488>& block, std::size_t a
 
 }  // namespace
 
-std::string RegistryHeadless::read(std::string_view key, std::string_view value) const {
+RegistryHeadless::Value* RegistryHeadless::find(std::string_view key, std::string_view value) {
+  return const_cast<Value*>(std::as_const(*this).find(key, value));
+}
+
+const RegistryHeadless::Value* RegistryHeadless::find(std::string_view key, std::string_view value) const {
+  if (m_unreadable) return nullptr;
   auto k = m_keys.find(rt::ascii_lower(key));
-  if (k == m_keys.end()) return {};
+  if (k == m_keys.end()) return nullptr;
   for (const Value& v : k->second.values) {
-    if (rt::equals_ignore_case(v.name, value)) return v.text;
+    if (rt::equals_ignore_case(v.name, value)) return &v;
   }
-  return {};
+  return nullptr;
+}
+
+// The value of that name, made when missing. A value written under another case
+// replaces the one there and keeps its first name.
+RegistryHeadless::Value& RegistryHeadless::place(std::string_view key, std::string_view value) {
+  auto [k, created] = m_keys.try_emplace(rt::ascii_lower(key));
+  if (created) k->second.name = key;
+  if (Value* v = find(key, value)) return *v;
+  return k->second.values.emplace_back(Value{std::string(value), {}, std::nullopt});
+}
+
+std::string RegistryHeadless::read(std::string_view key, std::string_view value) const {
+  const Value* v = find(key, value);
+  return v == nullptr ? std::string() : v->text;
 }
 
 bool RegistryHeadless::write(std::string_view key, std::string_view value, std::string_view text) {
   m_journal.push_back("write " + std::string(key) + "\\" + std::string(value) + "=" + std::string(text));
-  auto [k, created] = m_keys.try_emplace(rt::ascii_lower(key));
-  if (created) k->second.name = key;
-  // A value written under another case replaces the one there and keeps its first name.
-  for (Value& v : k->second.values) {
-    if (rt::equals_ignore_case(v.name, value)) {
-      v.text = text;
-      return true;
-    }
-  }
-  k->second.values.push_back(Value{std::string(value), std::string(text)});
+  if (m_changes_fail || m_unreadable) return false;
+  Value& v = place(key, value);
+  v.text = text;
+  v.number.reset();
   return true;
+}
+
+bool RegistryHeadless::write_dword(std::string_view key, std::string_view value, std::uint32_t number) {
+  m_journal.push_back("write-dword " + std::string(key) + "\\" + std::string(value) + "=" +
+                      std::to_string(number));
+  if (m_changes_fail || m_unreadable) return false;
+  Value& v = place(key, value);
+  v.text.clear();
+  v.number = number;
+  return true;
+}
+
+std::optional<std::uint32_t> RegistryHeadless::read_dword(std::string_view key, std::string_view value) const {
+  const Value* v = find(key, value);
+  return v == nullptr ? std::nullopt : v->number;
 }
 
 bool RegistryHeadless::remove(std::string_view key, std::string_view value) {
   m_journal.push_back("remove " + std::string(key) + "\\" + std::string(value));
+  if (m_changes_fail || m_unreadable) return false;
   auto k = m_keys.find(rt::ascii_lower(key));
   if (k == m_keys.end()) return false;
   auto& values = k->second.values;
@@ -54,14 +84,12 @@ bool RegistryHeadless::remove(std::string_view key, std::string_view value) {
 }
 
 bool RegistryHeadless::exists(std::string_view key, std::string_view value) const {
-  auto k = m_keys.find(rt::ascii_lower(key));
-  if (k == m_keys.end()) return false;
-  return std::any_of(k->second.values.begin(), k->second.values.end(),
-                     [&](const Value& v) { return rt::equals_ignore_case(v.name, value); });
+  return find(key, value) != nullptr;
 }
 
 std::vector<std::string> RegistryHeadless::value_names(std::string_view key) const {
   std::vector<std::string> names;
+  if (m_unreadable) return names;
   auto k = m_keys.find(rt::ascii_lower(key));
   if (k == m_keys.end()) return names;
   for (const Value& v : k->second.values) names.push_back(v.name);

@@ -19,23 +19,38 @@ class RegistryHeadless : public rt::Registry {
  public:
   std::string read(std::string_view key, std::string_view value) const override;
   bool write(std::string_view key, std::string_view value, std::string_view text) override;
+  bool write_dword(std::string_view key, std::string_view value, std::uint32_t number) override;
+  std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view value) const override;
   bool remove(std::string_view key, std::string_view value) override;
   bool exists(std::string_view key, std::string_view value) const override;
   std::vector<std::string> value_names(std::string_view key) const override;
-  // Every write and remove, in order, as "write <key>\\<value>=<text>" / "remove <key>\\<value>".
+  bool store_readable() const override { return !m_unreadable; }
+  // Every write and remove, in order, as "write <key>\\<value>=<text>",
+  // "write-dword <key>\\<value>=<number>" / "remove <key>\\<value>"; refused ones too.
   const std::vector<std::string>& journal() const { return m_journal; }
+  // While set, every write and remove is refused (a key the user may not change).
+  void set_changes_fail(bool fail) { m_changes_fail = fail; }
+  // While set, the store behaves as a damaged store file does on Linux: it cannot be
+  // read, every value reads as missing and every change is refused.
+  void set_unreadable(bool unreadable) { m_unreadable = unreadable; }
 
  private:
   struct Value {
     std::string name;  // as created
     std::string text;
+    std::optional<std::uint32_t> number;  // set for a REG_DWORD value, whose text is ""
   };
+  Value* find(std::string_view key, std::string_view value);
+  const Value* find(std::string_view key, std::string_view value) const;
+  Value& place(std::string_view key, std::string_view value);
   struct Key {
     std::string name;  // as created
     std::vector<Value> values;
   };
   std::map<std::string, Key> m_keys;  // folded path -> key
   std::vector<std::string> m_journal;
+  bool m_changes_fail = false;
+  bool m_unreadable = false;
 };
 
 class ProcessesHeadless : public rt::Processes {

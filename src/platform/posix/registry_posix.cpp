@@ -21,6 +21,19 @@ void put_counted(std::string& out, std::string_view bytes) {
   out += bytes;
 }
 
+// A DWORD's decimal digits as the store writes them: no sign, no leading zero, at most
+// 4294967295.
+std::optional<std::uint32_t> parse_number(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
 // Reads "<length>:<bytes>" at pos; nothing when the text does not hold one.
 std::optional<std::string> take_counted(std::string_view text, std::size_t& pos) {
   const std::size_t colon = text.find(':', pos);
@@ -87,9 +100,9 @@ std::string RegistryPosix::encode(const Store& store) {
     put_counted(out, key.path);
     out += '\n';
     for (const Value& value : key.values) {
-      out += 'v';
+      out += value.number ? 'd' : 'v';
       put_counted(out, value.name);
-      put_counted(out, value.text);
+      put_counted(out, value.number ? std::to_string(*value.number) : value.text);
       out += '\n';
     }
   }
@@ -106,12 +119,18 @@ std::optional<RegistryPosix::Store> RegistryPosix::decode(std::string_view text)
       auto path = take_counted(text, pos);
       if (!path) return std::nullopt;
       store.push_back({std::move(*path), {}});
-    } else if (tag == 'v' && !store.empty()) {
+    } else if ((tag == 'v' || tag == 'd') && !store.empty()) {
       auto name = take_counted(text, pos);
       if (!name) return std::nullopt;
       auto value = take_counted(text, pos);
       if (!value) return std::nullopt;
-      store.back().values.push_back({std::move(*name), std::move(*value)});
+      if (tag == 'v') {
+        store.back().values.push_back({std::move(*name), std::move(*value)});
+      } else {
+        const auto number = parse_number(*value);
+        if (!number) return std::nullopt;
+        store.back().values.push_back({std::move(*name), std::string(), number});
+      }
     } else {
       return std::nullopt;
     }
@@ -137,30 +156,54 @@ bool RegistryPosix::change(Change&& apply) {
   return m_files.write_owner_only_file(m_path, encode(*store));
 }
 
-std::string RegistryPosix::read(std::string_view key, std::string_view value) const {
-  const auto store = load();
-  if (!store) return std::string();
-  const Key* k = find_key(*store, key);
-  if (k == nullptr) return std::string();
+const RegistryPosix::Value* RegistryPosix::find(std::string_view key, std::string_view value,
+                                                const Store& store) const {
+  const Key* k = find_key(store, key);
+  if (k == nullptr) return nullptr;
   const auto v = find_value(k->values, value);
-  return v == k->values.end() ? std::string() : v->text;
+  return v == k->values.end() ? nullptr : &*v;
 }
 
-bool RegistryPosix::write(std::string_view key, std::string_view value, std::string_view text) {
+bool RegistryPosix::put(std::string_view key, std::string_view value, std::string_view text,
+                        std::optional<std::uint32_t> number) {
   return change([&](Store& store) {
     Key* k = find_key(store, key);
     if (k == nullptr) {
       store.push_back({std::string(key), {}});
       k = &store.back();
     }
-    const auto v = find_value(k->values, value);
-    if (v == k->values.end())
-      k->values.push_back({std::string(value), std::string(text)});
-    else
-      v->text = text;  // the name keeps the case it was created with
+    auto v = find_value(k->values, value);
+    if (v == k->values.end()) v = k->values.insert(v, {std::string(value), {}, std::nullopt});
+    // The name keeps the case it was created with.
+    v->text = text;
+    v->number = number;
     return true;
   });
 }
+
+std::string RegistryPosix::read(std::string_view key, std::string_view value) const {
+  const auto store = load();
+  if (!store) return std::string();
+  const Value* v = find(key, value, *store);
+  return v == nullptr ? std::string() : v->text;
+}
+
+bool RegistryPosix::write(std::string_view key, std::string_view value, std::string_view text) {
+  return put(key, value, text, std::nullopt);
+}
+
+bool RegistryPosix::write_dword(std::string_view key, std::string_view value, std::uint32_t number) {
+  return put(key, value, {}, number);
+}
+
+std::optional<std::uint32_t> RegistryPosix::read_dword(std::string_view key, std::string_view value) const {
+  const auto store = load();
+  if (!store) return std::nullopt;
+  const Value* v = find(key, value, *store);
+  return v == nullptr ? std::nullopt : v->number;
+}
+
+bool RegistryPosix::store_readable() const { return load().has_value(); }
 
 bool RegistryPosix::remove(std::string_view key, std::string_view value) {
   return change([&](Store& store) {
@@ -175,9 +218,7 @@ bool RegistryPosix::remove(std::string_view key, std::string_view value) {
 
 bool RegistryPosix::exists(std::string_view key, std::string_view value) const {
   const auto store = load();
-  if (!store) return false;
-  const Key* k = find_key(*store, key);
-  return k != nullptr && find_value(k->values, value) != k->values.end();
+  return store && find(key, value, *store) != nullptr;
 }
 
 std::vector<std::string> RegistryPosix::value_names(std::string_view key) const {

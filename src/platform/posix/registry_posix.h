@@ -12,10 +12,14 @@
 // "tavrin-registry 1", then one record per key and per value, in store order:
 //   "k" <length> ":" <key path bytes> "\n"
 //   "v" <length> ":" <value name bytes> <length> ":" <text bytes> "\n"
+//   "d" <length> ":" <value name bytes> <length> ":" <decimal digits> "\n"
 // where each length is the decimal byte count of the bytes that follow it. A value
-// belongs to the key record before it.
+// belongs to the key record before it; "v" is a text value (REG_SZ), "d" a REG_DWORD
+// whose number is written in decimal without leading zeros. Stores written before DWORD
+// values existed hold only "k" and "v" records and read as they always did.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,13 +38,19 @@ class RegistryPosix : public rt::Registry {
   // False when the store cannot be read (other than missing) or written, or is damaged:
   // a store that cannot be understood is left as it is rather than overwritten.
   bool write(std::string_view key, std::string_view value, std::string_view text) override;
+  bool write_dword(std::string_view key, std::string_view value, std::uint32_t number) override;
+  std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view value) const override;
   bool remove(std::string_view key, std::string_view value) override;
   bool exists(std::string_view key, std::string_view value) const override;
   std::vector<std::string> value_names(std::string_view key) const override;
+  // False when the store file exists but cannot be read or understood; a missing store is
+  // an empty one.
+  bool store_readable() const override;
 
   struct Value {
     std::string name;  // as created
-    std::string text;
+    std::string text;  // "" for a DWORD value
+    std::optional<std::uint32_t> number = std::nullopt;  // set for a REG_DWORD value
   };
   struct Key {
     std::string path;  // as created
@@ -58,6 +68,9 @@ class RegistryPosix : public rt::Registry {
   std::optional<Store> load() const;
   template <typename Change>
   bool change(Change&& apply);
+  const Value* find(std::string_view key, std::string_view value, const Store& store) const;
+  bool put(std::string_view key, std::string_view value, std::string_view text,
+           std::optional<std::uint32_t> number);
 
   std::string m_path;
   mutable FilesPosix m_files;

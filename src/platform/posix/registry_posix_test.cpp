@@ -124,13 +124,21 @@ TEST(RegistryPosix, DamagedStoreIsNeitherReadNorOverwritten) {
       {"missing line end", "tavrin-registry 1\nk1:ab\n"},
       {"unknown record", "tavrin-registry 1\nx1:a\n"},
       {"length not a number", "tavrin-registry 1\nk-1:a\n"},
+      {"number with a sign", "tavrin-registry 1\nk1:a\nd1:n2:-1\n"},
+      {"number with a leading zero", "tavrin-registry 1\nk1:a\nd1:n2:01\n"},
+      {"number past 32 bits", "tavrin-registry 1\nk1:a\nd1:n10:4294967296\n"},
+      {"empty number", "tavrin-registry 1\nk1:a\nd1:n0:\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     ASSERT_TRUE(files.write_file(t.at("registry.ini"), c.text));
     RegistryPosix reg(t.at("registry.ini"));
+    EXPECT_FALSE(reg.store_readable());
     EXPECT_EQ(reg.read("abc", "a"), "");
+    EXPECT_EQ(reg.read_dword("a", "n"), std::nullopt);
     EXPECT_FALSE(reg.write("abc", "a", "b"));
+    EXPECT_FALSE(reg.write_dword("abc", "a", 1));
+    EXPECT_FALSE(reg.remove("a", "n"));
     EXPECT_EQ(files.read_all(t.at("registry.ini")), c.text);
   }
   const RegistryPosix::Store store{{"k", {{"a", "b"}}}, {"empty", {}}};
@@ -138,6 +146,35 @@ TEST(RegistryPosix, DamagedStoreIsNeitherReadNorOverwritten) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->size(), 2u);
   EXPECT_EQ(decoded->at(0).values.at(0).text, "b");
+}
+
+// A store written before DWORD values existed holds only key and text records; it reads
+// as before and takes a DWORD beside its texts.
+TEST(RegistryPosix, OldStoresReadAndTakeDwordValues) {
+  TestFolder t;
+  FilesPosix files;
+  const std::string old_store =
+      "tavrin-registry 1\nk36:SOFTWARE\\tavrin ware\\Authorize\\peizi\nv3:use5:plain\n";
+  ASSERT_TRUE(files.write_file(t.at("registry.dat"), old_store));
+  RegistryPosix reg(t.at("registry.dat"));
+  EXPECT_TRUE(reg.store_readable());
+  EXPECT_EQ(reg.read("SOFTWARE\\tavrin ware\\Authorize\\peizi", "use"), "plain");
+  ASSERT_TRUE(reg.write_dword("Software\\Policies", "DisallowRun", 1));
+  EXPECT_EQ(files.read_all(t.at("registry.dat")),
+            old_store + "k17:Software\\Policies\nd11:DisallowRun1:1\n");
+  RegistryPosix other(t.at("registry.dat"));
+  EXPECT_EQ(other.read_dword("software\\policies", "disallowrun"), 1u);
+  EXPECT_EQ(other.read("SOFTWARE\\tavrin ware\\Authorize\\peizi", "use"), "plain");
+}
+
+TEST(RegistryPosix, AMissingStoreIsReadableAndAnUnreadableOneIsNot) {
+  TestFolder t;
+  EXPECT_TRUE(RegistryPosix(t.at("registry.dat")).store_readable());
+  // A folder where the store should be cannot be read as one.
+  ASSERT_TRUE(FilesPosix().create_folder(t.at("registry.dat")));
+  RegistryPosix reg(t.at("registry.dat"));
+  EXPECT_FALSE(reg.store_readable());
+  EXPECT_FALSE(reg.write("k", "v", "t"));
 }
 
 TEST(RegistryPosix, StoreInAMissingFolderTakesNoWrite) {

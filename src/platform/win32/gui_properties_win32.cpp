@@ -13,14 +13,16 @@ namespace {
 using rt::ControlKind;
 using rt::Prop;
 
-std::string text_of(HWND hwnd) {
+std::wstring wide_text_of(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
   if (length <= 0) return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int got = GetWindowTextW(hwnd, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return cp936_from_wide(text);
+  return text;
 }
+
+std::string text_of(HWND hwnd) { return cp936_from_wide(wide_text_of(hwnd)); }
 
 std::string combo_item(HWND hwnd, int index) {
   const auto length = SendMessageW(hwnd, CB_GETLBTEXTLEN, index, 0);
@@ -56,6 +58,18 @@ rt::Variant GuiWin32::get(std::string_view form, std::string_view control_name, 
   if (control_name.empty()) return get_window(*w, p);
   const FormControl* c = control(form, control_name);
   return c ? get_control(*w, *c, p) : rt::Variant{};
+}
+
+bool GuiWin32::text_fits_code_page(std::string_view form, std::string_view control_name) const {
+  const FormControl* c = control(form, control_name);
+  // The texts of controls without a window of their own are the program's, already
+  // code page 936.
+  if (!c || !c->hwnd || c->hosts_browser) return true;
+  const std::wstring typed = wide_text_of(c->hwnd);
+  // Converting back as well catches characters that a conversion maps to a look-alike
+  // rather than to the default character.
+  const auto narrow = cp936_from_wide_strict(typed);
+  return narrow && wide_from_cp936(*narrow) == typed;
 }
 
 void GuiWin32::set(std::string_view form, std::string_view control_name, Prop p, const rt::Variant& v) {

@@ -33,6 +33,7 @@ class GuiWin32 : public rt::Gui {
   void process_events() override;
   rt::Variant get(std::string_view form, std::string_view control, rt::Prop p) const override;
   void set(std::string_view form, std::string_view control, rt::Prop p, const rt::Variant& v) override;
+  bool text_fits_code_page(std::string_view form, std::string_view control) const override;
   void append_text(std::string_view form, std::string_view control, std::string_view t) override;
   void focus(std::string_view form, std::string_view control) override;
   std::intptr_t send_control_message(std::string_view form, std::string_view control,

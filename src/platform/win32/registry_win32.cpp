@@ -38,6 +38,18 @@ std::optional<std::string> read_text(HKEY key, const std::wstring& value) {
   return cp936_from_wide(data);
 }
 
+// Creates or opens the key for setting values; nothing when it cannot.
+UniqueKey create_key(std::string_view key) {
+  const auto name = wide_from_cp936_strict(key);
+  if (!name) return {};
+  HKEY created = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, name->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_SET_VALUE, nullptr, &created, nullptr) != ERROR_SUCCESS) {
+    return {};
+  }
+  return UniqueKey(created);
+}
+
 }  // namespace
 
 std::string RegistryWin32::read(std::string_view key, std::string_view value) const {
@@ -48,19 +60,37 @@ std::string RegistryWin32::read(std::string_view key, std::string_view value) co
 }
 
 bool RegistryWin32::write(std::string_view key, std::string_view value, std::string_view text) {
-  const auto key_name = wide_from_cp936_strict(key);
   const auto value_name = wide_from_cp936_strict(value);
-  if (!key_name || !value_name) return false;
-  HKEY created = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, key_name->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_SET_VALUE, nullptr, &created, nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  const UniqueKey opened(created);
+  if (!value_name) return false;
+  const UniqueKey opened = create_key(key);
+  if (!opened) return false;
   const std::wstring data = wide_from_cp936(text);
   const DWORD size = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
   return RegSetValueExW(opened.get(), value_name->c_str(), 0, REG_SZ,
                         reinterpret_cast<const BYTE*>(data.c_str()), size) == ERROR_SUCCESS;
+}
+
+bool RegistryWin32::write_dword(std::string_view key, std::string_view value, std::uint32_t number) {
+  const auto value_name = wide_from_cp936_strict(value);
+  if (!value_name) return false;
+  const UniqueKey opened = create_key(key);
+  if (!opened) return false;
+  const DWORD data = number;
+  return RegSetValueExW(opened.get(), value_name->c_str(), 0, REG_DWORD,
+                        reinterpret_cast<const BYTE*>(&data), sizeof(data)) == ERROR_SUCCESS;
+}
+
+std::optional<std::uint32_t> RegistryWin32::read_dword(std::string_view key, std::string_view value) const {
+  const UniqueKey opened = open_key(key, KEY_QUERY_VALUE);
+  const auto name = wide_from_cp936_strict(value);
+  if (!opened || !name) return std::nullopt;
+  DWORD type = 0, data = 0, size = sizeof(data);
+  if (RegQueryValueExW(opened.get(), name->c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data),
+                       &size) != ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof(data)) {
+    return std::nullopt;
+  }
+  return data;
 }
 
 bool RegistryWin32::remove(std::string_view key, std::string_view value) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_handle_win32.h"
 
 namespace w32::testing {
 
@@ -26,6 +27,11 @@ std::string system_profile_string(std::string_view path, std::string_view sectio
 bool set_read_only(std::string_view path) {
   const auto file = wide_path(path);
   return file && SetFileAttributesW(file->c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+bool set_window_text_wide(std::uint32_t window, std::u16string_view text) {
+  const std::wstring wide(text.begin(), text.end());
+  return SetWindowTextW(hwnd_of(window), wide.c_str()) != FALSE;
 }
 
 bool copy_file(std::string_view from, std::string_view to) {

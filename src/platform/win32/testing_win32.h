@@ -19,6 +19,9 @@ bool delete_registry_tree(std::string_view key);
 std::string system_profile_string(std::string_view path, std::string_view section, std::string_view key);
 // Gives the file the read-only attribute.
 bool set_read_only(std::string_view path);
+
+// Sets the window's text as UTF-16 (SetWindowTextW), as typing into an edit box does.
+bool set_window_text_wide(std::uint32_t window, std::u16string_view text);
 // Copies a file, replacing the target.
 bool copy_file(std::string_view from, std::string_view to);
 // Waits ms, handling nothing.
