@@ -14,7 +14,8 @@ bool same(const px::RegistryPosix::Store& a, const px::RegistryPosix::Store& b) 
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].path != b[i].path || a[i].values.size() != b[i].values.size()) return false;
     for (std::size_t j = 0; j < a[i].values.size(); ++j)
-      if (a[i].values[j].name != b[i].values[j].name || a[i].values[j].text != b[i].values[j].text)
+      if (a[i].values[j].name != b[i].values[j].name || a[i].values[j].text != b[i].values[j].text ||
+          a[i].values[j].number != b[i].values[j].number)
         return false;
   }
   return true;

@@ -89,10 +89,12 @@ BlacklistChange append_blacklist_entry(rt::FileSystem& files, std::string_view r
   if (file.status == rt::FileSystem::ReadStatus::Error) return BlacklistChange::Unreadable;
   std::string& bytes = file.bytes;
   // What follows the last separator is the start of an entry without its separator,
-  // unless it is only blanks and line breaks, which the new entry may follow at once.
+  // unless it is only line breaks, which are read away from the new entry that follows
+  // them. Blanks there would begin the new entry: they get a separator and so become a
+  // piece of blanks, which is no entry.
   const std::size_t last = bytes.rfind(kBlacklistSeparator);
   const std::string_view tail = std::string_view(bytes).substr(last == std::string::npos ? 0 : last + 1);
-  if (!is_only_blank(tail)) bytes += kBlacklistSeparator;
+  if (tail.find_first_not_of("\r\n") != std::string_view::npos) bytes += kBlacklistSeparator;
   bytes += entry;
   bytes += kBlacklistSeparator;
   return files.write_file(path, bytes) ? BlacklistChange::Done : BlacklistChange::NotWritten;

@@ -70,7 +70,8 @@ TEST(BlacklistFileTest, WritesAndAppendsEachEntryWithItsSeparator) {
   EXPECT_TRUE(w.has_file(kFile));
   EXPECT_EQ(w.read_file(kFile), "");
   // An append keeps the file's bytes as they are. A last entry without its separator
-  // stays apart from the new one; a line break after the last separator needs none.
+  // stays apart from the new one; line breaks after the last separator need none, since
+  // they are read away from the new entry, but blanks there get a separator of their own.
   const struct {
     const char* before;
     const char* after;
@@ -80,6 +81,9 @@ TEST(BlacklistFileTest, WritesAndAppendsEachEntryWithItsSeparator) {
       {"a*b*\r\n", "a*b*\r\nc*", {"a", "b", "c"}},
       {"a*b\r\n", "a*b\r\n*c*", {"a", "b", "c"}},
       {"\r\n", "\r\nc*", {"c"}},
+      // Blanks after the last separator would become the start of the new entry.
+      {"a* ", "a* *c*", {"a", "c"}},
+      {"a*\r\n\t", "a*\r\n\t*c*", {"a", "c"}},
   };
   for (const auto& c : cases) {
     w.put_file(kFile, c.before);
