@@ -67,6 +67,12 @@ class GuiFixture {
                                               rt::WindowHandle parent = 0) = 0;
   // Lets ms pass, the GUI's events (its timers among them) handled on the way.
   virtual void run_for(std::uint32_t ms) = 0;
+  // What the screen shows, as a user sees it. A control is in sight when its window is
+  // shown and not minimised, it and every container holding it are shown (a tab control
+  // shows its current page only), and some of it lies within the window's client area.
+  virtual bool in_sight(std::string_view form, std::string_view control) = 0;
+  virtual bool slider_vertical(std::string_view form, std::string_view control) = 0;
+  virtual int screen_height() = 0;
 };
 
 template <typename Fixture>

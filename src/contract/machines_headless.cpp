@@ -41,6 +41,11 @@ class HeadlessGui : public GuiFixture {
     return parent == 0 ? m_desktop.add_window(class_name, title) : m_desktop.add_window_last(class_name, title, parent);
   }
   void run_for(std::uint32_t ms) override { m_clock.advance(ms); }
+  bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
+  bool slider_vertical(std::string_view form, std::string_view control) override {
+    return m_gui.slider_vertical(form, control);
+  }
+  int screen_height() override { return m_gui.screen_height(); }
 
  private:
   hl::VirtualClock m_clock;

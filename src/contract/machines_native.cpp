@@ -140,6 +140,13 @@ class Win32Gui : public GuiFixture {
       m_gui.process_events();
     }
   }
+  bool in_sight(std::string_view form, std::string_view control) override {
+    return w32::testing::control_in_sight(m_gui.window_handle(form), m_gui.window_handle(form, control));
+  }
+  bool slider_vertical(std::string_view form, std::string_view control) override {
+    return w32::testing::slider_is_vertical(m_gui.window_handle(form, control));
+  }
+  int screen_height() override { return w32::testing::screen_height(); }
 
  private:
   w32::ClockWin32 m_clock;
@@ -166,6 +173,11 @@ class RealTimeHeadlessGui : public GuiFixture {
       }
     }
   }
+  bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
+  bool slider_vertical(std::string_view form, std::string_view control) override {
+    return m_gui.slider_vertical(form, control);
+  }
+  int screen_height() override { return m_gui.screen_height(); }
 
  private:
   hl::RealClock m_clock;

@@ -111,8 +111,11 @@ const FormControl* GuiWin32::control(std::string_view form, std::string_view nam
 bool GuiWin32::load_window(const rt::FormSpec& form, bool modal) {
   if (m_ending) return false;
   if (FormWindow* open = window(form.key)) {
+    // Loading an open window shows it; a window that hiding left minimised comes back
+    // restored, as a window that is loaded is shown.
+    if (open->placement == 2) open->placement = 0;
     open->wanted_visible = true;
-    show_window(*open);
+    if (open->created) show_window(*open);
     return true;
   }
   auto made = std::make_unique<FormWindow>();

@@ -80,7 +80,14 @@ class GuiWin32 : public rt::Gui {
   void place_control(FormWindow& w, FormControl& c);
   void refresh_visibility(FormWindow& w);
   bool effectively_shown(const FormWindow& w, const FormControl& c) const;
+
+  // Visibility, placement and rectangle (gui_placement_win32.cpp).
   void show_window(FormWindow& w);
+  int current_placement(const FormWindow& w) const;
+  void set_visible(FormWindow& w, bool visible);
+  void set_placement(FormWindow& w, int placement);
+  RECT window_rectangle(const FormWindow& w) const;
+  void set_window_rectangle(FormWindow& w, rt::Prop p, int value);
 
   // Events (gui_events_win32.cpp).
   bool raise(const rt::FormSpec& form, std::string_view control, rt::Event event, std::int32_t arg = 0);

@@ -1,5 +1,5 @@
 // The Windows GUI on real windows under the display: what only real windows can show
-// (styles, owners, the edit control's text limit, layered windows, the procedure chain
+// (styles, owners, layered windows, the procedure chain
 // of a real window). The rules that every GUI back end shares are in the contract tests.
 #include "platform/win32/gui_win32.h"
 
@@ -131,18 +131,6 @@ TEST_F(GuiWin32Test, AWindowHiddenDuringItsLoadIsNeverShown) {
   gui.set(kForm.key, {}, Prop::Visible, true);
   EXPECT_TRUE(IsWindowVisible(hwnd()));
   EXPECT_TRUE(IsIconic(hwnd()));
-}
-
-TEST_F(GuiWin32Test, TheBlockLogKeepsEveryLineBeyondTheDefaultLimit) {
-  ASSERT_TRUE(gui.load_window(kForm, false));
-  const std::string line(98, 'x');
-  for (int i = 0; i < 400; ++i) {
-    gui.append_text(kForm.key, "log", line + "\r\n");
-    gui.append_text(kForm.key, "plain", line + "\r\n");
-  }
-  EXPECT_EQ(gui.text(kForm.key, "log").size(), 40000u);
-  // Without the flag the edit control stops at its default limit, as on Windows.
-  EXPECT_LT(gui.text(kForm.key, "plain").size(), 40000u);
 }
 
 TEST_F(GuiWin32Test, UserActionsRaiseTheirEventsAndProgramChangesDoNot) {

@@ -22,6 +22,14 @@ void sleep_ms(std::uint32_t ms);
 // Waits up to ms for a message to arrive in the thread's queue.
 void wait_for_message(std::uint32_t ms);
 
+// The screen's height in pixels.
+int screen_height();
+// Whether the screen shows some of the control: it and its window are visible, the window
+// is not minimised, and the control's rectangle meets the window's client area.
+bool control_in_sight(std::uint32_t window, std::uint32_t control);
+// Whether the window is a slider that runs from top to bottom.
+bool slider_is_vertical(std::uint32_t slider);
+
 // A program a test starts with a command line (the program's quoted path is put in
 // front); ended, if it still runs, when the object goes.
 class ChildProcess {
