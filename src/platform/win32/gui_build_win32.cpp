@@ -61,7 +61,7 @@ ControlClass class_of(const rt::ControlSpec& spec) {
       return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP};
     case ControlKind::Slider:
       // A vertical slider has its minimum at the top.
-      return {TRACKBAR_CLASSW, ((spec.flags & rt::kVertical) ? TBS_VERT : TBS_HORZ) | WS_TABSTOP};
+      return {TRACKBAR_CLASSW, static_cast<DWORD>(((spec.flags & rt::kVertical) ? TBS_VERT : TBS_HORZ) | WS_TABSTOP)};
     case ControlKind::TreeView:
       return {WC_TREEVIEWW, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
               WS_EX_CLIENTEDGE};
@@ -191,6 +191,9 @@ bool GuiWin32::build_window(FormWindow& w, HWND owner) {
                            form.width, form.height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!w.hwnd) return false;
   m_keys[w.hwnd] = std::string(form.key);
+  // Creating the window kept it to Windows' smallest size; with the window known, its
+  // procedure lets it have its form's size.
+  SetWindowPos(w.hwnd, nullptr, 0, 0, form.width, form.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (w.modal) w.disabled_owner = owner;
   build_menu_bar(w);
   for (FormControl& c : w.controls) build_control(w, c);

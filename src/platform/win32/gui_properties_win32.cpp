@@ -24,21 +24,6 @@ std::string text_of(HWND hwnd) {
 
 std::int32_t colour_value(COLORREF colour) { return static_cast<std::int32_t>(colour); }
 
-RECT window_rect(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return r;
-}
-
-// The part of the parent under a transparent control, which must be painted again
-// before the control's new text is drawn over it.
-void invalidate_under(HWND control) {
-  const HWND parent = GetParent(control);
-  RECT r = window_rect(control);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  InvalidateRect(parent, &r, TRUE);
-}
-
 }  // namespace
 
 rt::Variant GuiWin32::get(std::string_view form, std::string_view control_name, Prop p) const {
@@ -193,10 +178,7 @@ void GuiWin32::set_control(FormWindow& w, FormControl& c, Prop p, const rt::Vari
   switch (p) {
     case Prop::Text:
       c.text = v.to_text();
-      if (c.hwnd && !c.hosts_browser) {
-        if (c.spec->kind == ControlKind::TransparentLabel) invalidate_under(c.hwnd);
-        SetWindowTextW(c.hwnd, wide_from_cp936(c.text).c_str());
-      }
+      if (c.hwnd && !c.hosts_browser) SetWindowTextW(c.hwnd, wide_from_cp936(c.text).c_str());
       break;
     case Prop::Picture:
       set_picture(c, v.to_text());

@@ -66,6 +66,8 @@ GuiWin32::GuiWin32() {
   register_classes();
   m_hidden_owner = CreateWindowExW(0, kOwnerClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
+  m_menu_owner = CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
 }
 
 GuiWin32::~GuiWin32() {
@@ -79,6 +81,7 @@ GuiWin32::~GuiWin32() {
     }
   }
   if (m_hidden_owner) DestroyWindow(m_hidden_owner);
+  if (m_menu_owner) DestroyWindow(m_menu_owner);
   drop_pending_quit();
   if (g_gui == this) g_gui = nullptr;
 }

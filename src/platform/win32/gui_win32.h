@@ -106,6 +106,11 @@ class GuiWin32 : public rt::Gui {
   bool handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
   FormControl* control_of(FormWindow& w, HWND hwnd);
 
+  // The runtime's own painting (gui_paint_win32.cpp).
+  const FormControl* container_of(const FormWindow& w, const FormControl& c) const;
+  void paint_beneath(const FormWindow& w, const FormControl& c, HDC dc) const;
+  void paint_transparent_label(const FormWindow& w, const FormControl& c);
+
   // Properties (gui_properties_win32.cpp).
   rt::Variant get_window(const FormWindow& w, rt::Prop p) const;
   void set_window(FormWindow& w, rt::Prop p, const rt::Variant& v);
@@ -125,6 +130,7 @@ class GuiWin32 : public rt::Gui {
   std::map<HWND, std::string> m_keys;  // window -> form key
   std::string m_startup_window;
   HWND m_hidden_owner = nullptr;       // owner of the windows kept out of the taskbar
+  HWND m_menu_owner = nullptr;         // owner of the pop-up menus of hidden windows
   bool m_ending = false;
   int m_exit_code = 0;
   int m_programmatic = 0;              // > 0 while the runtime itself changes a control

@@ -230,6 +230,33 @@ TEST_F(GuiWin32Test, MenuItemsRunTheirHandlersWithTheirNumbers) {
   EXPECT_EQ(journal, (std::vector<std::string>{"on_menu  203", "on_menu  101"}));
 }
 
+// Runs in the pop-up menu's own loop: notes whether this process's menu is on the screen,
+// and closes it once seen, or after a while.
+bool g_menu_seen = false;
+DWORD g_menu_opened = 0;
+void CALLBACK close_menu_once_seen(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  DWORD process = 0;
+  if (menu) GetWindowThreadProcessId(menu, &process);
+  if (menu && IsWindowVisible(menu) && process == GetCurrentProcessId()) g_menu_seen = true;
+  if (g_menu_seen || GetTickCount() - g_menu_opened > 3000) EndMenu();
+}
+
+TEST_F(GuiWin32Test, AHiddenWindowsPopUpMenuIsShown) {
+  // The guard opens its tray menu while its window is hidden in the notification area.
+  ASSERT_TRUE(gui.load_window(kForm, false));
+  gui.set(kForm.key, {}, Prop::Visible, false);
+  journal.clear();
+  g_menu_seen = false;
+  g_menu_opened = GetTickCount();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &close_menu_once_seen);
+  gui.popup_menu(kForm.key, "Popup");
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(g_menu_seen);
+  EXPECT_TRUE(journal.empty()) << "a menu closed without a choice runs nothing";
+  EXPECT_FALSE(IsWindowVisible(hwnd()));
+}
+
 TEST_F(GuiWin32Test, TheChainOfProceduresRunsInFrontOfTheWindowsOwn) {
   ASSERT_TRUE(gui.load_window(kForm, false));
   const rt::WindowHandle main = gui.window_handle(kForm.key);
