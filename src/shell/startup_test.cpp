@@ -81,6 +81,21 @@ TEST_F(StartupTest, FirstRunShowsTheMessageOpensConfigAndStartsNoTimer) {
   EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
 }
 
+TEST_F(StartupTest, AfterTheFirstRunSaveMainWindowComesUpRestored) {
+  start();
+  ASSERT_TRUE(world.gui.is_loaded(forms::kConfigWindow));
+  ASSERT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Placement).to_int(), 2);
+  world.gui.type_text(forms::kConfigWindow, "编辑框1", "p");
+  world.gui.type_text(forms::kConfigWindow, "编辑框2", "p");
+  world.gui.set_text(forms::kConfigWindow, "编辑框7", "张三");
+  ASSERT_TRUE(world.gui.click(forms::kConfigWindow, "按钮1"));
+  ASSERT_FALSE(world.gui.is_loaded(forms::kConfigWindow));
+  // Hiding left it minimised; the save's load shows it as a window, not as a stub.
+  EXPECT_TRUE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+  EXPECT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Placement).to_int(), 0);
+  EXPECT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Width).to_int(), forms::main_window().width);
+}
+
 TEST_F(StartupTest, ConfiguredStartRunsTheTimersAndHidesTheWindow) {
   configure();
   start();

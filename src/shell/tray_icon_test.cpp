@@ -214,7 +214,13 @@ TEST_F(TrayIconTest, DoubleClickShowsAndHidesWithoutTaskbarButton) {
   ASSERT_FALSE(gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
   handle_tray_event(*g.app, kWmLButtonDblClk);
   EXPECT_TRUE(gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
+  // Normal and centred on the screen, at its form's size: never maximised.
   EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Placement).to_int(), 1);
+  const rt::FormSpec& form = forms::main_window();
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Width).to_int(), form.width);
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Height).to_int(), form.height);
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Left).to_int(), (gui.screen_width() - form.width) / 2);
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Top).to_int(), (g.w.gui.screen_height() - form.height) / 2);
   handle_tray_event(*g.app, kWmLButtonDblClk);
   EXPECT_FALSE(gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
   EXPECT_FALSE(gui.get(forms::kMainWindow, {}, rt::Prop::ShowInTaskbar).to_bool());
