@@ -100,6 +100,7 @@ LRESULT GuiWin32::handle(FormWindow& w, UINT message, WPARAM wparam, LPARAM lpar
     case WM_CTLCOLORLISTBOX:
       return on_colour(w, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam), message);
     case WM_ERASEBKGND:
+      if (erase_for_control(w, reinterpret_cast<HDC>(wparam))) return 1;
       if (w.back_brush) {
         RECT area;
         GetClientRect(w.hwnd, &area);

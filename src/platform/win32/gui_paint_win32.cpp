@@ -77,6 +77,23 @@ void GuiWin32::paint_beneath(const FormWindow& w, const FormControl& c, HDC dc) 
   }
 }
 
+bool GuiWin32::erase_for_control(FormWindow& w, HDC dc) {
+  // A themed control asks its parent to paint the background beneath it, in its own
+  // device context shifted to the parent's coordinates. The form's window would paint
+  // its own colour there, not what lies beneath the control on the form.
+  const HWND from = WindowFromDC(dc);
+  if (!from || from == w.hwnd) return false;
+  const FormControl* c = control_of(w, from);
+  if (!c) return false;
+  POINT origin{0, 0};
+  MapWindowPoints(from, w.hwnd, &origin, 1);
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  paint_beneath(w, *c, dc);
+  RestoreDC(dc, saved);
+  return true;
+}
+
 void GuiWin32::paint_transparent_label(const FormWindow& w, const FormControl& c) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(c.hwnd, &paint);

@@ -110,6 +110,7 @@ class GuiWin32 : public rt::Gui {
   const FormControl* container_of(const FormWindow& w, const FormControl& c) const;
   void paint_beneath(const FormWindow& w, const FormControl& c, HDC dc) const;
   void paint_transparent_label(const FormWindow& w, const FormControl& c);
+  bool erase_for_control(FormWindow& w, HDC dc);
 
   // Properties (gui_properties_win32.cpp).
   rt::Variant get_window(const FormWindow& w, rt::Prop p) const;
