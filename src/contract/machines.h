@@ -80,6 +80,12 @@ class GuiFixture {
   // Types the text into the control as the keyboard hands it to Windows, in UTF-16,
   // whether or not code page 936 can hold it.
   virtual bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) = 0;
+  // What the screen shows, as a user sees it. A control is in sight when its window is
+  // shown and not minimised, it and every container holding it are shown (a tab control
+  // shows its current page only), and some of it lies within the window's client area.
+  virtual bool in_sight(std::string_view form, std::string_view control) = 0;
+  virtual bool slider_vertical(std::string_view form, std::string_view control) = 0;
+  virtual int screen_height() = 0;
 };
 
 // Libraries, with the project's stand-in skin library to load, and what its two exports

@@ -50,6 +50,11 @@ class HeadlessGui : public GuiFixture {
   bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
     return type_wide_text_headless(m_gui, form, control, text);
   }
+  bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
+  bool slider_vertical(std::string_view form, std::string_view control) override {
+    return m_gui.slider_vertical(form, control);
+  }
+  int screen_height() override { return m_gui.screen_height(); }
 
  private:
   hl::VirtualClock m_clock;

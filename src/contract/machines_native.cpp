@@ -165,6 +165,13 @@ class Win32Gui : public GuiFixture {
     const rt::WindowHandle window = m_gui.window_handle(form, control);
     return window != 0 && w32::testing::set_window_text_wide(window, text);
   }
+  bool in_sight(std::string_view form, std::string_view control) override {
+    return w32::testing::control_in_sight(m_gui.window_handle(form), m_gui.window_handle(form, control));
+  }
+  bool slider_vertical(std::string_view form, std::string_view control) override {
+    return w32::testing::slider_is_vertical(m_gui.window_handle(form, control));
+  }
+  int screen_height() override { return w32::testing::screen_height(); }
 
  private:
   w32::ClockWin32 m_clock;
@@ -194,6 +201,11 @@ class RealTimeHeadlessGui : public GuiFixture {
   bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
     return type_wide_text_headless(m_gui, form, control, text);
   }
+  bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
+  bool slider_vertical(std::string_view form, std::string_view control) override {
+    return m_gui.slider_vertical(form, control);
+  }
+  int screen_height() override { return m_gui.screen_height(); }
 
  private:
   hl::RealClock m_clock;

@@ -21,6 +21,7 @@ namespace rt {
 // chart's bar index 32, bar name 33, bar value 34.
 enum class Prop : int {
   Text = 1,          // caption of a window, label, button or link; content of an edit box
+                     // or of a combo box's box, which is editable: any text reads back
   Picture = 2,       // stored image bytes
   TextColour = 3,    // 0x00BBGGRR
   BackColour = 4,
@@ -28,8 +29,9 @@ enum class Prop : int {
   Enabled = 6,       // bool
   Checked = 7,       // bool (check box, radio button)
   Position = 8,      // slider position
-  Selection = 9,     // list, combo box: 0-based index, -1 none
-  Tab = 10,          // tab control: current tab index
+  Selection = 9,     // list, combo box: 0-based index, -1 none; a combo box's box shows the
+                     // selected item, and a text written into it leaves no item selected
+  Tab = 10,          // tab control: current tab index, -1 none; a tab it lacks changes nothing
   HtmlAddress = 11,  // hypertext view: the address it shows (a write navigates)
   TimerPeriod = 12,  // ms; a new period restarts the timer, 0 stops it
   Left = 13,
@@ -37,7 +39,8 @@ enum class Prop : int {
   Width = 15,
   Height = 16,
   ShowInTaskbar = 26,  // bool, windows only
-  Placement = 18,      // windows: 0 normal, 1 normal and centred on the screen, 2 minimised, 3 maximised
+  Placement = 18,      // windows: 0 normal, 1 normal and centred on the screen, 2 minimised,
+                       // 3 maximised; a hidden window keeps it for when it is shown
   Translucency = 19,   // windows: 0..255
   ChartBar = 32,       // bar chart: the bar index that 33 and 34 address
   ChartBarName = 33,
@@ -82,7 +85,9 @@ class Gui {
 
   // Builds the window of the form and raises its "created" event during the load. Modal:
   // returns when the window is closed. Non-modal: returns at once. An open window is not
-  // loaded twice: loading it again shows it. Returns false when it could not be built.
+  // loaded twice: loading it again shows it, restored when it was minimised. Returns false
+  // when it could not be built. The window procedure of every window closes it as its close
+  // box does when the session ends (WM_ENDSESSION with wParam TRUE).
   virtual bool load_window(const FormSpec& form, bool modal) = 0;
   virtual bool is_loaded(std::string_view form) const = 0;
   // Destroys the window: its timers stop, its "destroyed" event runs, and WM_DESTROY

@@ -43,12 +43,40 @@ class GuardWorld {
                                         *w.system_text, w.libraries, w.services.settings});
       services = m_services.get();
     }
-    app = std::make_unique<App>(*services);
+    start_on(*services);
+  }
+  // Starts the guard on services of the test's own (which may wrap the world's).
+  void start_on(rt::Services& services) {
+    app = std::make_unique<App>(services);
     register_taskbar_created_message(*app);
     w.gui.load_window(forms::main_window(), false);
   }
 
   rt::WindowHandle main_window() const { return w.gui.window_handle(forms::kMainWindow); }
+
+  // A message that reached a procedure of the test.
+  struct Seen {
+    rt::WindowHandle window;
+    std::uint32_t message;
+    std::uintptr_t wparam;
+    std::intptr_t lparam;
+    bool operator==(const Seen&) const = default;
+  };
+  // A procedure of the test that records every message reaching it and hands it on to
+  // next, answering next's answer plus added. The core keeps the procedure it passes
+  // messages on to as a reference: put in place of next, the answer makes the test's
+  // procedure stand between the core's procedure and the one behind it.
+  rt::ProcedureRef recorder_before(rt::ProcedureRef next, std::vector<Seen>& seen, std::intptr_t added = 0) {
+    rt::Desktop& desktop = w.desktop;
+    const rt::WindowHandle holder = w.desktop.add_window("TestProcedures", "");
+    w.desktop.set_window_procedure(holder, [&desktop, next, &seen, added](rt::WindowHandle h, std::uint32_t m,
+                                                                          std::uintptr_t wp, std::intptr_t lp) {
+      seen.push_back(Seen{h, m, wp, lp});
+      return added + desktop.call_window_procedure(next, h, m, wp, lp);
+    });
+    return w.desktop.set_window_procedure(
+        holder, [](rt::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+  }
 
   // Answers every password prompt with the text and the button named ("按钮1" OK,
   // "按钮2" cancel); other modal windows are left to close.

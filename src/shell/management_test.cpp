@@ -300,5 +300,120 @@ TEST_F(ExitTest, TheSessionEndWithAnEmptyLogWritesNothing) {
   EXPECT_FALSE(g.w.has_file("data"));
 }
 
+// The exit's steps, each noted as the world's services and windows see it, with what
+// the other steps had done by then.
+class ExitOrderTest : public ::testing::Test {
+ protected:
+  // Hand every call on to the world's, noting the steps of the exit.
+  class NotedProcesses : public rt::Processes {
+   public:
+    explicit NotedProcesses(ExitOrderTest& t) : m_t(t) {}
+    std::optional<std::vector<std::string>> list() const override { return m_t.g.w.processes.list(); }
+    bool start(std::string_view path) override { return m_t.g.w.processes.start(path); }
+    int end_by_name(std::string_view name) override {
+      m_t.note("end " + std::string(name));
+      return m_t.g.w.processes.end_by_name(name);
+    }
+
+   private:
+    ExitOrderTest& m_t;
+  };
+  class NotedTray : public rt::Tray {
+   public:
+    explicit NotedTray(ExitOrderTest& t) : m_t(t) {}
+    bool notify(std::uint32_t message, const std::array<std::uint8_t, 488>& block) override {
+      if (message == kNimDelete) m_t.note("icon removed");
+      return m_t.g.w.tray.notify(message, block);
+    }
+    std::uint32_t create_icon(std::string_view bytes, std::uint32_t version) override {
+      return m_t.g.w.tray.create_icon(bytes, version);
+    }
+    bool destroy_icon(std::uint32_t icon) override { return m_t.g.w.tray.destroy_icon(icon); }
+
+   private:
+    ExitOrderTest& m_t;
+  };
+
+  void SetUp() override {
+    g.configure();
+    hl::World& w = g.w;
+    services = std::make_unique<rt::Services>(rt::Services{w.gui, w.desktop, *w.files, w.registry, processes,
+                                                           w.shell, w.network, w.clock, *w.crypto, tray, w.objects,
+                                                           *w.system_text, w.libraries, w.services.settings});
+    g.start_on(*services);
+    g.w.processes.add_running("Tavringuard.exe");
+    g.w.put_file("update\\temp\\up.dat.zip", "zip");
+    // MainWindow's WM_DESTROY as the runtime receives it, behind the session-end watcher.
+    const rt::ProcedureRef runtime = g.app->shell.main_previous_window_procedure;
+    g.app->shell.main_previous_window_procedure = procedure_noting("MainWindow destroyed", runtime);
+  }
+
+  // What each step finds done by the steps before it.
+  void note(const std::string& step) {
+    journal.push_back(step + (g.w.has_file("update") ? ", update folder there" : ", update folder gone") +
+                      (g.w.has_file("data") ? ", log saved" : "") +
+                      (g.w.gui.is_loaded(kPasswordPromptWindow) ? ", prompt open" : "") +
+                      (g.w.gui.exit_code() ? ", program ended" : ""));
+  }
+
+  rt::ProcedureRef procedure_noting(std::string step, rt::ProcedureRef next) {
+    const rt::WindowHandle holder = g.w.desktop.add_window("TestProcedures", "");
+    g.w.desktop.set_window_procedure(holder, [this, step, next](rt::WindowHandle h, std::uint32_t m,
+                                                                std::uintptr_t wp, std::intptr_t lp) {
+      if (m == rt::kWmDestroy) note(step);
+      return g.w.desktop.call_window_procedure(next, h, m, wp, lp);
+    });
+    return g.w.desktop.set_window_procedure(
+        holder, [](rt::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+  }
+
+  // Answers the exit prompt with the password; the prompt's own WM_DESTROY is noted.
+  void exit_with_password() {
+    g.w.gui.on_modal([this](std::string_view form) {
+      if (form != kPasswordPromptWindow) return;
+      const rt::WindowHandle prompt = g.w.gui.window_handle(form);
+      auto previous = std::make_shared<rt::ProcedureRef>(0);
+      *previous = g.w.desktop.set_window_procedure(
+          prompt, [this, previous](rt::WindowHandle h, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
+            if (m == rt::kWmDestroy) note("prompt destroyed");
+            return g.w.desktop.call_window_procedure(*previous, h, m, wp, lp);
+          });
+      g.w.gui.type_text(form, "编辑框1", kPassword);
+      g.w.gui.click(form, "按钮1");
+    });
+    ASSERT_TRUE(g.w.gui.choose_menu_item(kMainWindow, kExitMenu));
+  }
+
+  GuardWorld g;
+  NotedProcesses processes{*this};
+  NotedTray tray{*this};
+  std::unique_ptr<rt::Services> services;
+  std::vector<std::string> journal;
+};
+
+TEST_F(ExitOrderTest, WithALogTheStepsRunInTheirOrder) {
+  g.w.gui.append_text(kMainWindow, mw::kBlockLogBox, "blocked\r\n");
+  exit_with_password();
+  EXPECT_EQ(journal, (std::vector<std::string>{
+                         "end Tavringuard.exe, update folder there, prompt open",
+                         "prompt destroyed, update folder gone, log saved, prompt open",
+                         "icon removed, update folder gone, log saved",
+                         "MainWindow destroyed, update folder gone, log saved",
+                     }));
+  EXPECT_EQ(g.w.gui.exit_code(), 0);
+}
+
+TEST_F(ExitOrderTest, WithAnEmptyLogTheIconGoesWithTheWindow) {
+  g.w.gui.set_text(kMainWindow, mw::kBlockLogBox, "");
+  exit_with_password();
+  // The prompt, still open when the program ends, is not destroyed by the exit itself.
+  EXPECT_EQ(journal, (std::vector<std::string>{
+                         "end Tavringuard.exe, update folder there, prompt open",
+                         "icon removed, update folder gone, prompt open",
+                         "MainWindow destroyed, update folder gone, prompt open",
+                     }));
+  EXPECT_EQ(g.w.gui.exit_code(), 0);
+}
+
 }  // namespace
 }  // namespace tav

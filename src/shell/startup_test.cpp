@@ -6,6 +6,8 @@
 #include "platform/headless/world.h"
 #include "shell/app.h"
 #include "shell/skin.h"
+#include "shell/guard_world_test.h"
+#include "update/range_downloader.h"
 
 namespace {
 
@@ -62,9 +64,16 @@ TEST_F(StartupTest, ATitleThatDiffersInOneCharacterIsNoInstance) {
 }
 
 TEST_F(StartupTest, FirstRunShowsTheMessageOpensConfigAndStartsNoTimer) {
+  bool config_open_during_the_message = true;
+  world.gui.on_message_box([this, &config_open_during_the_message](const hl::MessageBoxRecord&) {
+    config_open_during_the_message = world.gui.is_loaded(forms::kConfigWindow);
+    return rt::kIdOk;
+  });
   start();
 
+  // The message is the only one, and ConfigWindow opens once it is closed.
   ASSERT_EQ(world.gui.message_boxes().size(), 1u);
+  EXPECT_FALSE(config_open_during_the_message);
   EXPECT_EQ(world.gui.message_boxes()[0].text, kFirstRunMessage);
   EXPECT_EQ(world.gui.message_boxes()[0].flags, rt::kMbOk);
   EXPECT_TRUE(world.gui.is_loaded(forms::kConfigWindow));
@@ -75,12 +84,29 @@ TEST_F(StartupTest, FirstRunShowsTheMessageOpensConfigAndStartsNoTimer) {
   EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
 }
 
+TEST_F(StartupTest, AfterTheFirstRunSaveMainWindowComesUpRestored) {
+  start();
+  ASSERT_TRUE(world.gui.is_loaded(forms::kConfigWindow));
+  ASSERT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Placement).to_int(), 2);
+  world.gui.type_text(forms::kConfigWindow, "编辑框1", "p");
+  world.gui.type_text(forms::kConfigWindow, "编辑框2", "p");
+  world.gui.set_text(forms::kConfigWindow, "编辑框7", "张三");
+  ASSERT_TRUE(world.gui.click(forms::kConfigWindow, "按钮1"));
+  // A program folder copied with the programs and the database alone gets its settings
+  // folder from the save.
+  ASSERT_FALSE(world.gui.is_loaded(forms::kConfigWindow));
+  EXPECT_TRUE(world.has_file("element\\skpber.tvr"));
+  // Hiding left it minimised; the save's load shows it as a window, not as a stub.
+  EXPECT_TRUE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
+  EXPECT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Placement).to_int(), 0);
+  EXPECT_EQ(world.gui.get(kMainWindow, {}, rt::Prop::Width).to_int(), forms::main_window().width);
+}
+
 TEST_F(StartupTest, ConfiguredStartRunsTheTimersAndHidesTheWindow) {
   configure();
   start();
 
-  EXPECT_TRUE(world.gui.message_boxes().empty() ||
-              world.gui.message_boxes()[0].text != kFirstRunMessage);
+  for (const hl::MessageBoxRecord& box : world.gui.message_boxes()) EXPECT_NE(box.text, kFirstRunMessage);
   EXPECT_FALSE(world.gui.is_loaded(forms::kConfigWindow));
   EXPECT_EQ(period(world, mw::kWatchdogKeeperTimer), 10000);
   EXPECT_EQ(period(world, mw::kNetworkStatusTimer), 30000);
@@ -147,15 +173,18 @@ TEST_F(StartupTest, CloseBoxOnlyHidesTheWindow) {
   EXPECT_EQ(period(world, mw::kWatchdogKeeperTimer), 10000);
 }
 
-TEST_F(StartupTest, SessionEndLetsTheCloseEndTheProgram) {
+TEST_F(StartupTest, SessionEndLetsTheRuntimeCloseTheWindowAndEndTheProgram) {
   configure();
   start();
   const rt::WindowHandle main = world.gui.window_handle(kMainWindow);
 
-  world.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0);
-  world.gui.press_close_box(kMainWindow);
+  // Windows asks, then ends the session; the runtime closes the window on the end.
+  EXPECT_NE(world.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0), 0);
+  EXPECT_TRUE(world.gui.is_loaded(kMainWindow));
+  world.desktop.send_message(main, rt::kWmEndSession, 1, 0);
 
   EXPECT_FALSE(world.gui.is_loaded(kMainWindow));
+  EXPECT_FALSE(world.tray.has_icon(main, 1));
   EXPECT_EQ(world.gui.run_message_loop(), 0);
 }
 
@@ -172,14 +201,73 @@ TEST_F(StartupTest, CancelledSessionEndGoesBackToHiding) {
   EXPECT_FALSE(world.gui.get(kMainWindow, {}, rt::Prop::Visible).to_bool());
 }
 
-TEST_F(StartupTest, SessionEndWatcherPassesEveryMessageOn) {
-  configure();
-  start();
-  const rt::WindowHandle main = world.gui.window_handle(kMainWindow);
-  // The watcher sits in the chain in front of the runtime's own procedure.
-  EXPECT_GE(world.desktop.procedure_depth(main), 2);
-  world.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0);
-  EXPECT_EQ(app->shell.session_ending, 1);
+TEST(SessionEndWatcher, PassesEveryMessageOnWithItsValuesAndAnswer) {
+  tav::testing::GuardWorld g;
+  g.configure();
+  g.start();
+  const rt::WindowHandle main = g.main_window();
+  // Through the whole chain, the runtime's answer to the query comes back.
+  EXPECT_EQ(g.w.desktop.send_message(main, rt::kWmQueryEndSession, 0, 0), 1);
+  EXPECT_EQ(g.app->shell.session_ending, 1);
+  g.app->shell.session_ending = 0;
+
+  // Behind the watcher, the test's procedure answers 1000 more than the runtime does.
+  std::vector<tav::testing::GuardWorld::Seen> seen;
+  g.app->shell.main_previous_window_procedure =
+      g.recorder_before(g.app->shell.main_previous_window_procedure, seen, 1000);
+  const tav::testing::GuardWorld::Seen messages[] = {
+      {main, rt::kWmQueryEndSession, 0, static_cast<std::intptr_t>(0x80000000u)},  // logging off
+      {main, rt::kWmUser + 7, 0xFFFFFFFFu, -1},
+      {main, 0x0112, 0xF060, 0x00200010},  // WM_SYSCOMMAND, SC_CLOSE
+      {main, rt::kWmEndSession, 0, 0},
+  };
+  for (const auto& m : messages) {
+    const std::intptr_t answer = tav::watch_session_end(*g.app, m.window, m.message, m.wparam, m.lparam);
+    EXPECT_GE(answer, 1000) << m.message;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), m);
+  }
+  EXPECT_EQ(seen.size(), std::size(messages));
+}
+
+// A request object that notes in a journal when it goes; every request it sends ends at
+// once without an answer, as with a server that cannot be reached.
+class NotedRequest : public rt::ObjectImpl {
+ public:
+  explicit NotedRequest(std::vector<std::string>& journal) : m_journal(journal) {}
+  ~NotedRequest() override { m_journal.push_back("request released"); }
+  rt::Variant get(std::string_view member, const std::vector<rt::Variant>&) override {
+    return member == "readyState" ? rt::Variant(std::int32_t{4}) : rt::Variant();
+  }
+  bool put(std::string_view, const rt::Variant&) override { return true; }
+  rt::Variant call(std::string_view, const std::vector<rt::Variant>&) override { return {}; }
+
+ private:
+  std::vector<std::string>& m_journal;
+};
+
+TEST(GlobalObjects, LiveFromBeforeTheStartUpUntilAfterTheMessageLoop) {
+  hl::World world;
+  std::vector<std::string> journal;
+  // The update downloader of the global objects holds its request object from the
+  // start-up's download on.
+  world.objects.add(tav::kHttpRequestProgId, [&journal] {
+    journal.push_back("request created");
+    return rt::Object(std::make_shared<NotedRequest>(journal));
+  });
+  world.gui.on_message_box([&journal](const hl::MessageBoxRecord& box) {
+    if (box.text == kFirstRunMessage) journal.push_back("start-up");
+    return rt::kIdOk;
+  });
+  // A tick while the message loop runs; the loop then ends, with nothing left to do.
+  const int tick = world.clock.timers().new_id();
+  world.clock.timers().set(tick, 50, world.clock.milliseconds(), [&] {
+    journal.push_back("message loop");
+    world.clock.timers().cancel(tick);
+  });
+
+  EXPECT_EQ(tav::start_main_program(world.services), 0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"request created", "start-up", "message loop", "request released"}));
 }
 
 }  // namespace

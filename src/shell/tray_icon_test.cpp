@@ -170,8 +170,11 @@ TEST_F(TrayIconTest, StartUpAddsTheIconWithImageTipAndCallback) {
 }
 
 TEST_F(TrayIconTest, CallbackMessageRunsTheEventAndIsNotPassedOn) {
+  std::vector<GuardWorld::Seen> behind;
+  g.app->tray.tray_previous_window_procedure = g.recorder_before(g.app->tray.tray_previous_window_procedure, behind);
   const std::size_t calls = g.w.tray.calls().size();
   EXPECT_EQ(g.w.desktop.send_message(g.main_window(), kTrayCallbackMessage, 0, kWmLButtonDown), 0);
+  EXPECT_TRUE(behind.empty());
   ASSERT_EQ(g.w.tray.calls().size(), calls + 1);
   EXPECT_EQ(last_call().message, kNimModify);
   const TrayIconRecord r = last_record();
@@ -211,7 +214,13 @@ TEST_F(TrayIconTest, DoubleClickShowsAndHidesWithoutTaskbarButton) {
   ASSERT_FALSE(gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
   handle_tray_event(*g.app, kWmLButtonDblClk);
   EXPECT_TRUE(gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
+  // Normal and centred on the screen, at its form's size: never maximised.
   EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Placement).to_int(), 1);
+  const rt::FormSpec& form = forms::main_window();
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Width).to_int(), form.width);
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Height).to_int(), form.height);
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Left).to_int(), (gui.screen_width() - form.width) / 2);
+  EXPECT_EQ(gui.get(forms::kMainWindow, {}, rt::Prop::Top).to_int(), (g.w.gui.screen_height() - form.height) / 2);
   handle_tray_event(*g.app, kWmLButtonDblClk);
   EXPECT_FALSE(gui.get(forms::kMainWindow, {}, rt::Prop::Visible).to_bool());
   EXPECT_FALSE(gui.get(forms::kMainWindow, {}, rt::Prop::ShowInTaskbar).to_bool());
@@ -267,8 +276,13 @@ TEST_F(TrayIconTest, BytesThatGiveNoIconChangeNothing) {
 
 TEST_F(TrayIconTest, WithoutCallbackTheMessageGoesOn) {
   g.app->tray.tray_event_callback = nullptr;
+  // Behind the subclass, the test's procedure answers 9 more than the procedures after it.
+  std::vector<GuardWorld::Seen> behind;
+  g.app->tray.tray_previous_window_procedure = g.recorder_before(g.app->tray.tray_previous_window_procedure, behind, 9);
   const std::size_t calls = g.w.tray.calls().size();
-  g.w.desktop.send_message(g.main_window(), kTrayCallbackMessage, 0, kWmLButtonDown);
+  EXPECT_EQ(g.w.desktop.send_message(g.main_window(), kTrayCallbackMessage, 3, kWmLButtonDown), 9);
+  EXPECT_EQ(behind, (std::vector<GuardWorld::Seen>{{g.main_window(), kTrayCallbackMessage, 3, kWmLButtonDown}}));
+  // No balloon: the event did not run.
   EXPECT_EQ(g.w.tray.calls().size(), calls);
 }
 
@@ -290,12 +304,17 @@ TEST_F(TrayIconTest, RemovalTakesOutTheSubclassAndDeletesTheIcon) {
   EXPECT_EQ(g.w.tray.calls().size(), calls);
 }
 
-TEST_F(TrayIconTest, DestroyingMainWindowRemovesTheIcon) {
+TEST_F(TrayIconTest, DestroyingMainWindowRemovesTheIconAndWmDestroyGoesOnToTheRuntime) {
   const rt::WindowHandle main = g.main_window();
+  // Behind the session-end watcher, in front of the runtime's own procedure.
+  std::vector<GuardWorld::Seen> runtime_side;
+  g.app->shell.main_previous_window_procedure =
+      g.recorder_before(g.app->shell.main_previous_window_procedure, runtime_side);
   g.w.gui.destroy_window(forms::kMainWindow);
   EXPECT_EQ(last_call().message, kNimDelete);
   EXPECT_FALSE(g.w.tray.has_icon(main, 1));
   EXPECT_FALSE(g.app->tray.subclassed);
+  EXPECT_EQ(runtime_side, (std::vector<GuardWorld::Seen>{{main, rt::kWmDestroy, 0, 0}}));
 }
 
 }  // namespace

@@ -207,6 +207,30 @@ TEST_F(ConfigWindowTest, PersonalInfoIsStoredInKeyOrderAndReadBack) {
   }
 }
 
+TEST_F(ConfigWindowTest, UntouchedSexBoxesStoreEmptyValuesAndAStoredOneKeepsIt) {
+  start();
+  open();
+  EXPECT_EQ(text("组合框1"), "");
+  EXPECT_EQ(g.w.gui.get(kConfigWindow, "组合框1", rt::Prop::Selection).to_int(), -1);
+  auto save = [this] {
+    g.w.gui.type_text(kConfigWindow, cfg::kPasswordBox, "p");
+    g.w.gui.type_text(kConfigWindow, cfg::kPasswordRepeatBox, "p");
+    g.w.gui.set_text(kConfigWindow, "编辑框7", "张三");
+    ASSERT_TRUE(g.w.gui.click(kConfigWindow, cfg::kSaveButton));
+    ASSERT_FALSE(g.w.gui.is_loaded(kConfigWindow));
+  };
+  save();
+  EXPECT_EQ(ini(kPersonalInfoFile, "pzxx", "家长性别"), "");
+  EXPECT_EQ(ini(kPersonalInfoFile, "pzxx", "孩子性别"), "");
+  // A stored value opens in its box and a later save, for another password, keeps it.
+  rt::ini_write(*g.w.files, *g.w.system_text, g.w.folder() + std::string(kPersonalInfoFile), "pzxx", "孩子性别", "女");
+  open();
+  EXPECT_EQ(text("组合框2"), "女");
+  save();
+  EXPECT_EQ(ini(kPersonalInfoFile, "pzxx", "孩子性别"), "女");
+  EXPECT_EQ(ini(kPersonalInfoFile, "pzxx", "家长性别"), "");
+}
+
 TEST_F(ConfigWindowTest, AFailedDerivationStoresNothingAndSaysSo) {
   testing::FailingCrypto crypto;
   start(&crypto);

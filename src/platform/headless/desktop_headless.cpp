@@ -347,7 +347,7 @@ int DesktopHeadless::placement(rt::WindowHandle window) const {
 }
 
 void DesktopHeadless::set_placement(rt::WindowHandle window, int placement) {
-  if (Window* w = find(window)) w->placement = std::clamp(placement, 0, 2);
+  if (Window* w = find(window)) w->placement = std::clamp(placement, 0, 3);
 }
 
 int DesktopHeadless::translucency(rt::WindowHandle window) const {

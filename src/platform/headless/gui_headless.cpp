@@ -101,7 +101,9 @@ std::optional<bool> GuiHeadless::invoke(std::string_view form, std::string_view 
 bool GuiHeadless::load_window(const rt::FormSpec& form, bool modal) {
   if (m_ending) return false;
   if (Window* w = window(form.key)) {
-    // An open window is not built again: loading it shows it.
+    // An open window is not built again: loading it shows it, restored when hiding left
+    // it minimised.
+    if (m_desktop.placement(w->handle) == 2) m_desktop.set_placement(w->handle, 0);
     m_desktop.set_visible(w->handle, true);
     return true;
   }
@@ -164,12 +166,20 @@ void GuiHeadless::forget(std::string_view form, rt::WindowHandle handle) {
   m_windows.erase(it);
 }
 
-std::intptr_t GuiHeadless::own_procedure(rt::WindowHandle h, std::uint32_t message, std::uintptr_t,
+std::intptr_t GuiHeadless::own_procedure(rt::WindowHandle h, std::uint32_t message, std::uintptr_t wparam,
                                          std::intptr_t) {
   Window* w = window_of_handle(h);
   if (w == nullptr) return 0;
   const std::string key = w->key;
   switch (message) {
+    case rt::kWmQueryEndSession:
+      // The runtime lets the session end, as Windows' default answer does.
+      return 1;
+    case rt::kWmEndSession:
+      // The session ends: the window is asked to close, as its close box asks. A
+      // cancelled end (wParam FALSE) changes nothing.
+      if (wparam == 0) return 0;
+      [[fallthrough]];
     case rt::kWmClose: {
       if (m_ending) return 0;
       // No handler bound to "can_be_closed" lets the window close.
@@ -274,7 +284,7 @@ bool GuiHeadless::select_item(std::string_view form, std::string_view name, int 
       kind != rt::ControlKind::ListView) {
     return false;
   }
-  c->selection = index;
+  select_in_list(*c, index);
   raise(form, name, kind == rt::ControlKind::ComboBox ? rt::Event::Selected : rt::Event::ListItemSelected,
         index);
   return true;

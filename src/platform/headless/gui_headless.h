@@ -63,6 +63,7 @@ class GuiHeadless : public rt::Gui {
   void popup_menu(std::string_view form, std::string_view menu) override;
   std::optional<std::string> open_file_dialog(std::string_view filter, std::string_view title) override;
   int screen_width() const override { return m_screen_width; }
+  int screen_height() const { return m_screen_height; }
 
   // Test controls. Each raises the event the way the user's action would, running the bound
   // handler; an action on a window that is not loaded, or on a hidden or disabled control,
@@ -139,7 +140,15 @@ class GuiHeadless : public rt::Gui {
   std::map<int, std::pair<std::string, double>> chart_bars(std::string_view form,
                                                           std::string_view control) const;
   std::string focused(std::string_view form) const;
+  // What the screen would show of a control, as on Windows: its window is shown and not
+  // minimised, the control and every container holding it are shown (a tab control shows
+  // only its current page), and some of it lies within the window's client area, which is
+  // the window less the frame, the caption and the menu bar of Windows' standard metrics.
+  bool in_sight(std::string_view form, std::string_view control) const;
+  // Whether the slider runs from top to bottom.
+  bool slider_vertical(std::string_view form, std::string_view control) const;
   void set_screen_width_for_testing(int width) { m_screen_width = width; }
+  void set_screen_height_for_testing(int height) { m_screen_height = height; }
   // A real program's loop keeps waiting while no timer runs, instead of returning.
   void set_stay_when_idle(bool stay) { m_stay_when_idle = stay; }
 
@@ -163,10 +172,19 @@ class GuiHeadless : public rt::Gui {
                               std::intptr_t lparam);
   void build(const rt::FormSpec& form, bool modal);
   void run_modal(std::string_view form);
+  // Selects the item of a list, combo box or list view; an index the list does not hold
+  // (-1 among them) leaves none selected. A combo box's text becomes the item's, or empty.
+  static void select_in_list(Control& c, int index);
   void set_timer(std::string_view form, Control& c, std::uint32_t period);
   void stop_timers(Window& w);
   void forget(std::string_view form, rt::WindowHandle handle);
   rt::Variant window_property(const Window& w, rt::Prop p) const;
+  // The window's rectangle as the screen shows it: a maximised window covers the screen.
+  struct Rect {
+    int left, top, width, height;
+  };
+  Rect window_rect(const Window& w) const;
+  void set_placement(Window& w, int placement);
   void set_window_property(Window& w, rt::Prop p, const rt::Variant& v);
   rt::Variant control_property(const Control& c, rt::Prop p) const;
   void set_control_property(std::string_view form, Control& c, rt::Prop p, const rt::Variant& v);
@@ -179,8 +197,11 @@ class GuiHeadless : public rt::Gui {
   bool m_ending = false;
   std::optional<int> m_exit_code;
   int m_screen_width = 1280;
+  int m_screen_height = 1024;
   bool m_stay_when_idle = false;
   static constexpr int kIdleWaitMs = 250;
+  // Windows' standard metrics of a window with a caption and a fixed frame.
+  static constexpr int kFrame = 3, kCaption = 19, kMenuBar = 19;
   std::function<void(std::string_view)> m_modal_hook;
   std::function<int(const MessageBoxRecord&)> m_message_box_hook;
   std::function<std::optional<std::uint32_t>(std::string_view)> m_popup_hook;

@@ -11,12 +11,45 @@ namespace hl {
 namespace {
 
 constexpr char kFormClass[] = "TavrinForm";
+// The number of characters that Windows' edit control takes before a program sets a
+// limit of its own.
+constexpr std::size_t kEditTextLimit = 30000;
 
 std::vector<std::string> split_items(std::string_view items) {
   return items.empty() ? std::vector<std::string>{} : rt::split_text(items, "\n");
 }
 
+// The characters of code page 936 text as Windows counts them: a lead byte and the byte
+// after it are one character.
+bool is_lead_byte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x81 && b <= 0xFE;
+}
+
+std::size_t character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i, ++count) {
+    if (is_lead_byte(text[i]) && i + 1 < text.size()) ++i;
+  }
+  return count;
+}
+
+// The length in bytes of the text's first characters, at most count of them.
+std::size_t prefix_of_characters(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t taken = 0; i < text.size() && taken < count; ++i, ++taken) {
+    if (is_lead_byte(text[i]) && i + 1 < text.size()) ++i;
+  }
+  return i;
+}
+
 }  // namespace
+
+void GuiHeadless::select_in_list(Control& c, int index) {
+  const bool held = index >= 0 && index < static_cast<int>(c.items.size());
+  c.selection = held ? index : -1;
+  if (c.spec.kind == rt::ControlKind::ComboBox) c.text = held ? c.items[static_cast<std::size_t>(index)] : "";
+}
 
 bool is_windowless(rt::ControlKind kind) {
   switch (kind) {
@@ -104,8 +137,11 @@ void GuiHeadless::build(const rt::FormSpec& form, bool modal) {
       }
       c.position = std::clamp(spec.value, c.minimum, c.maximum);
     }
-    if (spec.kind == rt::ControlKind::ComboBox && !c.items.empty()) {
-      c.selection = std::clamp(spec.value, 0, static_cast<int>(c.items.size()) - 1);
+    // A combo box whose form selects no item it holds (-1 among them) starts with no
+    // selection and the form's text.
+    if (spec.kind == rt::ControlKind::ComboBox && spec.value >= 0 &&
+        spec.value < static_cast<int>(c.items.size())) {
+      select_in_list(c, spec.value);
     }
     if (spec.kind == rt::ControlKind::TabControl && !c.items.empty()) {
       c.tab = std::clamp(spec.value, 0, static_cast<int>(c.items.size()) - 1);
@@ -145,8 +181,16 @@ bool GuiHeadless::text_fits_code_page(std::string_view form, std::string_view na
 }
 
 void GuiHeadless::append_text(std::string_view form, std::string_view name, std::string_view t) {
-  // Edit boxes never drop text here: the block log grows without a limit.
-  if (Control* c = control(form, name)) c->text.append(t);
+  Control* c = control(form, name);
+  if (c == nullptr) return;
+  if (c->spec.kind != rt::ControlKind::EditBox || (c->spec.flags & rt::kNoTextLimit) != 0) {
+    c->text.append(t);
+    return;
+  }
+  // An edit box takes in an append only what fits under its default limit of characters,
+  // as Windows' edit control does; a text written whole is never cut.
+  const std::size_t room = kEditTextLimit - std::min(kEditTextLimit, character_count(c->text));
+  c->text.append(t.substr(0, prefix_of_characters(t, room)));
 }
 
 void GuiHeadless::focus(std::string_view form, std::string_view name) {
@@ -196,6 +240,8 @@ void GuiHeadless::list_clear(std::string_view form, std::string_view name) {
   if (Control* c = control(form, name)) {
     c->items.clear();
     c->selection = -1;
+    // Emptying a combo box's list empties its box too.
+    if (c->spec.kind == rt::ControlKind::ComboBox) c->text.clear();
   }
 }
 

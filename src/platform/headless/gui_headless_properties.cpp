@@ -34,13 +34,13 @@ rt::Variant GuiHeadless::window_property(const Window& w, rt::Prop p) const {
     case rt::Prop::Enabled:
       return rt::Variant(w.enabled);
     case rt::Prop::Left:
-      return rt::Variant(std::int32_t{w.left});
+      return rt::Variant(std::int32_t{window_rect(w).left});
     case rt::Prop::Top:
-      return rt::Variant(std::int32_t{w.top});
+      return rt::Variant(std::int32_t{window_rect(w).top});
     case rt::Prop::Width:
-      return rt::Variant(std::int32_t{w.width});
+      return rt::Variant(std::int32_t{window_rect(w).width});
     case rt::Prop::Height:
-      return rt::Variant(std::int32_t{w.height});
+      return rt::Variant(std::int32_t{window_rect(w).height});
     case rt::Prop::ShowInTaskbar:
       return rt::Variant(m_desktop.in_taskbar(w.handle));
     case rt::Prop::Placement:
@@ -79,7 +79,7 @@ void GuiHeadless::set_window_property(Window& w, rt::Prop p, const rt::Variant& 
       m_desktop.set_in_taskbar(w.handle, v.to_bool());
       break;
     case rt::Prop::Placement:
-      m_desktop.set_placement(w.handle, v.to_int());
+      set_placement(w, v.to_int());
       break;
     case rt::Prop::Translucency:
       m_desktop.set_translucency(w.handle, v.to_int());
@@ -89,11 +89,30 @@ void GuiHeadless::set_window_property(Window& w, rt::Prop p, const rt::Variant& 
   }
 }
 
+GuiHeadless::Rect GuiHeadless::window_rect(const Window& w) const {
+  // Maximised, the window's frame lies just beyond the edges of the screen, as Windows
+  // places it.
+  if (m_desktop.visible(w.handle) && m_desktop.placement(w.handle) == 3) {
+    return {-kFrame, -kFrame, m_screen_width + 2 * kFrame, m_screen_height + 2 * kFrame};
+  }
+  return {w.left, w.top, w.width, w.height};
+}
+
+void GuiHeadless::set_placement(Window& w, int placement) {
+  // Windows knows no other placement; the runtime leaves the window as it is.
+  if (placement < 0 || placement > 3) return;
+  m_desktop.set_placement(w.handle, placement);
+  if (placement == 1) {
+    w.left = (m_screen_width - w.width) / 2;
+    w.top = (m_screen_height - w.height) / 2;
+  }
+}
+
 rt::Variant GuiHeadless::control_property(const Control& c, rt::Prop p) const {
-  const bool is_list = c.spec.kind == rt::ControlKind::ComboBox || c.spec.kind == rt::ControlKind::ListBox;
+  const bool is_list = c.spec.kind == rt::ControlKind::ListBox;
   switch (p) {
     case rt::Prop::Text:
-      // A list's text is its selected item.
+      // A list box's text is its selected item; a combo box has a text of its own.
       if (is_list && c.selection >= 0 && c.selection < static_cast<int>(c.items.size())) {
         return rt::Variant(c.items[static_cast<std::size_t>(c.selection)]);
       }
@@ -149,10 +168,13 @@ void GuiHeadless::set_control_property(std::string_view form, Control& c, rt::Pr
     case rt::Prop::Text:
       c.text = v.to_text();
       c.text_fits = true;
-      if (c.spec.kind == rt::ControlKind::ComboBox || c.spec.kind == rt::ControlKind::ListBox) {
+      if (c.spec.kind == rt::ControlKind::ListBox) {
         auto it = std::find(c.items.begin(), c.items.end(), c.text);
         c.selection = it == c.items.end() ? -1 : static_cast<int>(it - c.items.begin());
       }
+      // A combo box's list lets go of its selection when a text is written into the box,
+      // even one of its items, as the box's own edit control does on Windows.
+      if (c.spec.kind == rt::ControlKind::ComboBox) c.selection = -1;
       // The window text of a caption-bearing control follows; an edit box's content is
       // kept only here, so that appending to a long log costs no copy.
       if (c.spec.kind != rt::ControlKind::EditBox) m_desktop.set_title(c.handle, c.text);
@@ -180,14 +202,13 @@ void GuiHeadless::set_control_property(std::string_view form, Control& c, rt::Pr
       // A programmatic move raises no event; only the user's move does.
       c.position = std::clamp(v.to_int(), c.minimum, c.maximum);
       break;
-    case rt::Prop::Selection: {
-      const int index = v.to_int();
-      c.selection = index >= 0 && index < count ? index : -1;
+    case rt::Prop::Selection:
+      select_in_list(c, v.to_int());
       break;
-    }
     case rt::Prop::Tab: {
+      // -1 leaves no tab selected; a tab beyond the last changes nothing.
       const int index = v.to_int();
-      if (index >= 0 && index < count) c.tab = index;
+      if (index >= -1 && index < count) c.tab = index;
       break;
     }
     case rt::Prop::HtmlAddress:

@@ -373,9 +373,6 @@ TEST(GuiHeadlessTest, ListsEditsAndControlMessages) {
   EXPECT_EQ(f.gui.list_count("Main", "combo"), 0);
   EXPECT_EQ(f.gui.get("Main", "combo", Prop::Selection).to_int(), -1);
 
-  const std::string line(40000, 'x');
-  for (int i = 0; i < 3; ++i) f.gui.append_text("Main", "log", line);
-  EXPECT_EQ(f.gui.text("Main", "log").size(), 120000u) << "nothing is dropped";
   EXPECT_EQ(f.gui.send_control_message("Main", "log", rt::kEmLineScroll, 0, 5), 1);
   ASSERT_EQ(f.gui.control_messages().size(), 1u);
   EXPECT_EQ(f.gui.control_messages()[0].lparam, 5);

@@ -62,7 +62,9 @@ struct FormWindow {
   HWND disabled_owner = nullptr;  // the window a modal window disabled
   bool created = false;           // the "created" event has run
   bool wanted_visible = true;     // the visibility the program asked for
-  int placement = 0;              // 0 normal, 1 maximised, 2 minimised, kept while hidden
+  // The placement last asked for (0 normal, 1 normal and centred, 2 minimised, 3
+  // maximised), kept while the window is hidden and applied when it is shown.
+  int placement = 0;
   bool show_in_taskbar = true;
   int translucency = 255;
   std::optional<COLORREF> back_colour;

@@ -55,11 +55,13 @@ ControlClass class_of(const rt::ControlSpec& spec) {
     case ControlKind::GroupBox:
       return {L"BUTTON", BS_GROUPBOX};
     case ControlKind::ComboBox:
-      return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+      // An editable box with a list: a text of its own can be written and read back.
+      return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP};
     case ControlKind::ListBox:
       return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP};
     case ControlKind::Slider:
-      return {TRACKBAR_CLASSW, TBS_HORZ | WS_TABSTOP};
+      // A vertical slider has its minimum at the top.
+      return {TRACKBAR_CLASSW, static_cast<DWORD>(((spec.flags & rt::kVertical) ? TBS_VERT : TBS_HORZ) | WS_TABSTOP)};
     case ControlKind::TreeView:
       return {WC_TREEVIEWW, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
               WS_EX_CLIENTEDGE};
@@ -120,9 +122,13 @@ void initialise(FormControl& c) {
       if (spec.flags & rt::kChecked) SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
       break;
     case ControlKind::ComboBox:
+      // A selection the list does not hold (-1 among them) leaves the box with no
+      // selection and the form's text.
       add_items(hwnd, spec.kind, spec.items);
-      if (const auto count = SendMessageW(hwnd, CB_GETCOUNT, 0, 0); count > 0) {
-        SendMessageW(hwnd, CB_SETCURSEL, std::clamp<LRESULT>(spec.value, 0, count - 1), 0);
+      if (spec.value >= 0 && spec.value < SendMessageW(hwnd, CB_GETCOUNT, 0, 0)) {
+        SendMessageW(hwnd, CB_SETCURSEL, spec.value, 0);
+      } else {
+        SetWindowTextW(hwnd, wide_from_cp936(spec.caption).c_str());
       }
       break;
     case ControlKind::ListBox:
@@ -185,6 +191,9 @@ bool GuiWin32::build_window(FormWindow& w, HWND owner) {
                            form.width, form.height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!w.hwnd) return false;
   m_keys[w.hwnd] = std::string(form.key);
+  // Creating the window kept it to Windows' smallest size; with the window known, its
+  // procedure lets it have its form's size.
+  SetWindowPos(w.hwnd, nullptr, 0, 0, form.width, form.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (w.modal) w.disabled_owner = owner;
   build_menu_bar(w);
   for (FormControl& c : w.controls) build_control(w, c);
@@ -258,12 +267,6 @@ void GuiWin32::refresh_visibility(FormWindow& w) {
     const bool showing = (GetWindowLongW(c.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
     if (shown != showing) ShowWindow(c.hwnd, shown ? SW_SHOWNA : SW_HIDE);
   }
-}
-
-void GuiWin32::show_window(FormWindow& w) {
-  const int command = w.placement == 1 ? SW_SHOWMAXIMIZED : w.placement == 2 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-  ShowWindow(w.hwnd, command);
-  UpdateWindow(w.hwnd);
 }
 
 }  // namespace w32

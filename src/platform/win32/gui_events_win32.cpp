@@ -2,6 +2,8 @@
 // routine that raises the event the form table binds. A handler may destroy the window
 // that raised its event, so no routine touches its window's record after raising.
 
+#include <algorithm>
+
 #include "platform/win32/gui_win32.h"
 #include "platform/win32/picture_win32.h"
 
@@ -83,12 +85,22 @@ LRESULT GuiWin32::handle(FormWindow& w, UINT message, WPARAM wparam, LPARAM lpar
       }
       return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    case WM_GETMINMAXINFO: {
+      // A form may be smaller than the smallest window Windows lets a user size down to:
+      // it keeps its form's size.
+      DefWindowProcW(w.hwnd, message, wparam, lparam);
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+      limits.ptMinTrackSize.x = std::min<LONG>(limits.ptMinTrackSize.x, w.form->width);
+      limits.ptMinTrackSize.y = std::min<LONG>(limits.ptMinTrackSize.y, w.form->height);
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
       return on_colour(w, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam), message);
     case WM_ERASEBKGND:
+      if (erase_for_control(w, reinterpret_cast<HDC>(wparam))) return 1;
       if (w.back_brush) {
         RECT area;
         GetClientRect(w.hwnd, &area);
@@ -205,14 +217,10 @@ LRESULT GuiWin32::on_colour(FormWindow& w, HDC dc, HWND from, UINT message) {
     SetBkColor(dc, *c->back_colour);
     return reinterpret_cast<LRESULT>(c->back_brush.get());
   }
-  if (kind == ControlKind::TransparentLabel) {
-    SetBkMode(dc, TRANSPARENT);
-    return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-  }
   return standard;
 }
 
-bool GuiWin32::handle_control(HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+bool GuiWin32::handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   const HWND parent = GetParent(hwnd);
   FormWindow* w = window_of(parent);
   FormControl* c = w ? control_of(*w, hwnd) : nullptr;
@@ -237,8 +245,23 @@ bool GuiWin32::handle_control(HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& 
       SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // the hand
       result = TRUE;
       return true;
+    case WM_ERASEBKGND:
+      // A group box and a transparent label show what lies beneath them.
+      if (c->spec->kind != ControlKind::GroupBox && c->spec->kind != ControlKind::TransparentLabel) return false;
+      paint_beneath(*w, *c, reinterpret_cast<HDC>(wparam));
+      result = 1;
+      return true;
+    case WM_SETTEXT:
+      // A static control draws a new text at once over the old one without erasing it: a
+      // transparent label takes the text and is painted afresh instead.
+      if (c->spec->kind != ControlKind::TransparentLabel) return false;
+      result = DefWindowProcW(hwnd, message, wparam, lparam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return true;
     case WM_PAINT:
-      if (c->spec->kind == ControlKind::BarChart) {
+      if (c->spec->kind == ControlKind::TransparentLabel) {
+        paint_transparent_label(*w, *c);
+      } else if (c->spec->kind == ControlKind::BarChart) {
         paint_bar_chart(hwnd, c->chart_bars);
       } else if (c->bitmap) {
         paint_picture(hwnd, static_cast<HBITMAP>(c->bitmap.get()));

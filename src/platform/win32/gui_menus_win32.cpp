@@ -87,12 +87,19 @@ void GuiWin32::popup_menu(std::string_view form_key, std::string_view menu) {
   const HWND hwnd = w->hwnd;
   POINT at{};
   GetCursorPos(&at);
-  // The window must be in front, or the menu would not close when the user clicks
-  // elsewhere; the message after it lets the menu go away properly.
-  SetForegroundWindow(hwnd);
+  // The menu's owner must be in front, or the menu would not close when the user clicks
+  // elsewhere, and it must be shown: a hidden owner gets no menu on every system. A window
+  // hidden in the notification area lends the menu to a window of the runtime's own, of
+  // one pixel at the mouse, shown while the menu is open.
+  const bool hidden = !IsWindowVisible(hwnd);
+  const HWND owner = hidden ? m_menu_owner : hwnd;
+  if (hidden) SetWindowPos(owner, HWND_TOPMOST, at.x, at.y, 1, 1, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetForegroundWindow(owner);
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-      popup.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, hwnd, nullptr));
-  PostMessageW(hwnd, WM_NULL, 0, 0);
+      popup.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, owner, nullptr));
+  // The message after the menu lets it go away properly.
+  PostMessageW(owner, WM_NULL, 0, 0);
+  if (hidden) ShowWindow(owner, SW_HIDE);
   if (chosen == 0) return;
   if (FormWindow* still = window_of(hwnd)) on_menu_command(*still, chosen);
 }

@@ -24,31 +24,7 @@ std::wstring wide_text_of(HWND hwnd) {
 
 std::string text_of(HWND hwnd) { return cp936_from_wide(wide_text_of(hwnd)); }
 
-std::string combo_item(HWND hwnd, int index) {
-  const auto length = SendMessageW(hwnd, CB_GETLBTEXTLEN, index, 0);
-  if (length < 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(hwnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  return cp936_from_wide(text);
-}
-
 std::int32_t colour_value(COLORREF colour) { return static_cast<std::int32_t>(colour); }
-
-RECT window_rect(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return r;
-}
-
-// The part of the parent under a transparent control, which must be painted again
-// before the control's new text is drawn over it.
-void invalidate_under(HWND control) {
-  const HWND parent = GetParent(control);
-  RECT r = window_rect(control);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  InvalidateRect(parent, &r, TRUE);
-}
 
 }  // namespace
 
@@ -83,7 +59,7 @@ void GuiWin32::set(std::string_view form, std::string_view control_name, Prop p,
 }
 
 rt::Variant GuiWin32::get_window(const FormWindow& w, Prop p) const {
-  const RECT r = window_rect(w.hwnd);
+  const RECT r = window_rectangle(w);
   switch (p) {
     case Prop::Text:
       return text_of(w.hwnd);
@@ -92,8 +68,7 @@ rt::Variant GuiWin32::get_window(const FormWindow& w, Prop p) const {
     case Prop::Enabled:
       return IsWindowEnabled(w.hwnd) != FALSE;
     case Prop::Placement:
-      if (!IsWindowVisible(w.hwnd)) return std::int32_t{w.placement};
-      return std::int32_t{IsIconic(w.hwnd) ? 2 : IsZoomed(w.hwnd) ? 1 : 0};
+      return std::int32_t{current_placement(w)};
     case Prop::ShowInTaskbar:
       return w.show_in_taskbar;
     case Prop::Translucency:
@@ -119,28 +94,14 @@ void GuiWin32::set_window(FormWindow& w, Prop p, const rt::Variant& v) {
       SetWindowTextW(w.hwnd, wide_from_cp936(v.to_text()).c_str());
       break;
     case Prop::Visible:
-      w.wanted_visible = v.to_bool();
-      if (!w.created) break;
-      if (w.wanted_visible) {
-        show_window(w);
-      } else if (IsWindowVisible(w.hwnd)) {
-        w.placement = IsIconic(w.hwnd) ? 2 : IsZoomed(w.hwnd) ? 1 : 0;
-        ShowWindow(w.hwnd, SW_HIDE);
-      }
+      set_visible(w, v.to_bool());
       break;
     case Prop::Enabled:
       EnableWindow(w.hwnd, v.to_bool());
       break;
-    case Prop::Placement: {
-      const int placement = std::clamp(v.to_int(), 0, 2);
-      w.placement = placement;
-      // A hidden window keeps the placement for when it is shown: changing it now would
-      // show the window.
-      if (IsWindowVisible(w.hwnd)) {
-        ShowWindow(w.hwnd, placement == 1 ? SW_MAXIMIZE : placement == 2 ? SW_MINIMIZE : SW_RESTORE);
-      }
+    case Prop::Placement:
+      set_placement(w, v.to_int());
       break;
-    }
     case Prop::ShowInTaskbar: {
       w.show_in_taskbar = v.to_bool();
       if (w.modal) break;
@@ -167,17 +128,9 @@ void GuiWin32::set_window(FormWindow& w, Prop p, const rt::Variant& v) {
     case Prop::Left:
     case Prop::Top:
     case Prop::Width:
-    case Prop::Height: {
-      RECT r = window_rect(w.hwnd);
-      const int value = v.to_int();
-      int x = r.left, y = r.top, width = r.right - r.left, height = r.bottom - r.top;
-      if (p == Prop::Left) x = value;
-      if (p == Prop::Top) y = value;
-      if (p == Prop::Width) width = value;
-      if (p == Prop::Height) height = value;
-      SetWindowPos(w.hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    case Prop::Height:
+      set_window_rectangle(w, p, v.to_int());
       break;
-    }
     default:
       break;
   }
@@ -189,10 +142,6 @@ rt::Variant GuiWin32::get_control(const FormWindow&, const FormControl& c, Prop 
     case Prop::Text:
       // A browser's host window holds the name of what it hosts as its text.
       if (!c.hwnd || c.hosts_browser) return c.text;
-      if (kind == ControlKind::ComboBox) {
-        const int index = selection(c);
-        return index < 0 ? std::string() : combo_item(c.hwnd, index);
-      }
       return text_of(c.hwnd);
     case Prop::Picture:
       return c.picture;
@@ -243,10 +192,7 @@ void GuiWin32::set_control(FormWindow& w, FormControl& c, Prop p, const rt::Vari
   switch (p) {
     case Prop::Text:
       c.text = v.to_text();
-      if (c.hwnd && !c.hosts_browser) {
-        if (c.spec->kind == ControlKind::TransparentLabel) invalidate_under(c.hwnd);
-        SetWindowTextW(c.hwnd, wide_from_cp936(c.text).c_str());
-      }
+      if (c.hwnd && !c.hosts_browser) SetWindowTextW(c.hwnd, wide_from_cp936(c.text).c_str());
       break;
     case Prop::Picture:
       set_picture(c, v.to_text());

@@ -66,6 +66,8 @@ GuiWin32::GuiWin32() {
   register_classes();
   m_hidden_owner = CreateWindowExW(0, kOwnerClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
+  m_menu_owner = CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
 }
 
 GuiWin32::~GuiWin32() {
@@ -79,6 +81,7 @@ GuiWin32::~GuiWin32() {
     }
   }
   if (m_hidden_owner) DestroyWindow(m_hidden_owner);
+  if (m_menu_owner) DestroyWindow(m_menu_owner);
   drop_pending_quit();
   if (g_gui == this) g_gui = nullptr;
 }
@@ -111,8 +114,11 @@ const FormControl* GuiWin32::control(std::string_view form, std::string_view nam
 bool GuiWin32::load_window(const rt::FormSpec& form, bool modal) {
   if (m_ending) return false;
   if (FormWindow* open = window(form.key)) {
+    // Loading an open window shows it; a window that hiding left minimised comes back
+    // restored, as a window that is loaded is shown.
+    if (open->placement == 2) open->placement = 0;
     open->wanted_visible = true;
-    show_window(*open);
+    if (open->created) show_window(*open);
     return true;
   }
   auto made = std::make_unique<FormWindow>();

@@ -81,7 +81,14 @@ class GuiWin32 : public rt::Gui {
   void place_control(FormWindow& w, FormControl& c);
   void refresh_visibility(FormWindow& w);
   bool effectively_shown(const FormWindow& w, const FormControl& c) const;
+
+  // Visibility, placement and rectangle (gui_placement_win32.cpp).
   void show_window(FormWindow& w);
+  int current_placement(const FormWindow& w) const;
+  void set_visible(FormWindow& w, bool visible);
+  void set_placement(FormWindow& w, int placement);
+  RECT window_rectangle(const FormWindow& w) const;
+  void set_window_rectangle(FormWindow& w, rt::Prop p, int value);
 
   // Events (gui_events_win32.cpp).
   bool raise(const rt::FormSpec& form, std::string_view control, rt::Event event, std::int32_t arg = 0);
@@ -99,6 +106,12 @@ class GuiWin32 : public rt::Gui {
   // A control's own messages; true when handled, with the answer in result.
   bool handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
   FormControl* control_of(FormWindow& w, HWND hwnd);
+
+  // The runtime's own painting (gui_paint_win32.cpp).
+  const FormControl* container_of(const FormWindow& w, const FormControl& c) const;
+  void paint_beneath(const FormWindow& w, const FormControl& c, HDC dc) const;
+  void paint_transparent_label(const FormWindow& w, const FormControl& c);
+  bool erase_for_control(FormWindow& w, HDC dc);
 
   // Properties (gui_properties_win32.cpp).
   rt::Variant get_window(const FormWindow& w, rt::Prop p) const;
@@ -119,6 +132,7 @@ class GuiWin32 : public rt::Gui {
   std::map<HWND, std::string> m_keys;  // window -> form key
   std::string m_startup_window;
   HWND m_hidden_owner = nullptr;       // owner of the windows kept out of the taskbar
+  HWND m_menu_owner = nullptr;         // owner of the pop-up menus of hidden windows
   bool m_ending = false;
   int m_exit_code = 0;
   int m_programmatic = 0;              // > 0 while the runtime itself changes a control

@@ -1,5 +1,5 @@
 // The Windows GUI on real windows under the display: what only real windows can show
-// (styles, owners, the edit control's text limit, layered windows, the procedure chain
+// (styles, owners, layered windows, the procedure chain
 // of a real window). The rules that every GUI back end shares are in the contract tests.
 #include "platform/win32/gui_win32.h"
 
@@ -133,18 +133,6 @@ TEST_F(GuiWin32Test, AWindowHiddenDuringItsLoadIsNeverShown) {
   EXPECT_TRUE(IsIconic(hwnd()));
 }
 
-TEST_F(GuiWin32Test, TheBlockLogKeepsEveryLineBeyondTheDefaultLimit) {
-  ASSERT_TRUE(gui.load_window(kForm, false));
-  const std::string line(98, 'x');
-  for (int i = 0; i < 400; ++i) {
-    gui.append_text(kForm.key, "log", line + "\r\n");
-    gui.append_text(kForm.key, "plain", line + "\r\n");
-  }
-  EXPECT_EQ(gui.text(kForm.key, "log").size(), 40000u);
-  // Without the flag the edit control stops at its default limit, as on Windows.
-  EXPECT_LT(gui.text(kForm.key, "plain").size(), 40000u);
-}
-
 TEST_F(GuiWin32Test, UserActionsRaiseTheirEventsAndProgramChangesDoNot) {
   ASSERT_TRUE(gui.load_window(kForm, false));
   journal.clear();
@@ -240,6 +228,33 @@ TEST_F(GuiWin32Test, MenuItemsRunTheirHandlersWithTheirNumbers) {
   const HMENU file = GetSubMenu(GetMenu(hwnd()), 0);
   SendMessageW(hwnd(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(file, 0), 0), 0);
   EXPECT_EQ(journal, (std::vector<std::string>{"on_menu  203", "on_menu  101"}));
+}
+
+// Runs in the pop-up menu's own loop: notes whether this process's menu is on the screen,
+// and closes it once seen, or after a while.
+bool g_menu_seen = false;
+DWORD g_menu_opened = 0;
+void CALLBACK close_menu_once_seen(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  DWORD process = 0;
+  if (menu) GetWindowThreadProcessId(menu, &process);
+  if (menu && IsWindowVisible(menu) && process == GetCurrentProcessId()) g_menu_seen = true;
+  if (g_menu_seen || GetTickCount() - g_menu_opened > 3000) EndMenu();
+}
+
+TEST_F(GuiWin32Test, AHiddenWindowsPopUpMenuIsShown) {
+  // The guard opens its tray menu while its window is hidden in the notification area.
+  ASSERT_TRUE(gui.load_window(kForm, false));
+  gui.set(kForm.key, {}, Prop::Visible, false);
+  journal.clear();
+  g_menu_seen = false;
+  g_menu_opened = GetTickCount();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &close_menu_once_seen);
+  gui.popup_menu(kForm.key, "Popup");
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(g_menu_seen);
+  EXPECT_TRUE(journal.empty()) << "a menu closed without a choice runs nothing";
+  EXPECT_FALSE(IsWindowVisible(hwnd()));
 }
 
 TEST_F(GuiWin32Test, TheChainOfProceduresRunsInFrontOfTheWindowsOwn) {

@@ -1,6 +1,7 @@
 #include "platform/win32/testing_win32.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_handle_win32.h"
@@ -61,6 +62,25 @@ bool set_library_search_folder(std::string_view folder) {
   if (folder.empty()) return SetDllDirectoryW(nullptr) != FALSE;
   const auto wide = wide_path(folder);
   return wide && SetDllDirectoryW(wide->c_str()) != FALSE;
+}
+
+int screen_height() { return GetSystemMetrics(SM_CYSCREEN); }
+
+bool control_in_sight(std::uint32_t window, std::uint32_t control) {
+  const HWND form = hwnd_of(window), child = hwnd_of(control);
+  if (!form || !child || !IsWindowVisible(child) || IsIconic(form)) return false;
+  RECT client{}, r{}, both{};
+  GetClientRect(form, &client);
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+  return IntersectRect(&both, &client, &r) != FALSE;
+}
+
+bool slider_is_vertical(std::uint32_t slider) {
+  const HWND hwnd = hwnd_of(slider);
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return lstrcmpiW(name, TRACKBAR_CLASSW) == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & TBS_VERT) != 0;
 }
 
 ChildProcess::ChildProcess(std::string_view path, std::string_view arguments) {

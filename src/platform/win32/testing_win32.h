@@ -35,6 +35,13 @@ std::optional<skin_library::Record> skin_library_record(std::uint32_t process_id
 // Makes the folder one that the system searches for a library named without a path
 // (SetDllDirectoryW); an empty folder gives the search its default order again.
 bool set_library_search_folder(std::string_view folder);
+// The screen's height in pixels.
+int screen_height();
+// Whether the screen shows some of the control: it and its window are visible, the window
+// is not minimised, and the control's rectangle meets the window's client area.
+bool control_in_sight(std::uint32_t window, std::uint32_t control);
+// Whether the window is a slider that runs from top to bottom.
+bool slider_is_vertical(std::uint32_t slider);
 
 // A program a test starts with a command line (the program's quoted path is put in
 // front); ended, if it still runs, when the object goes.
