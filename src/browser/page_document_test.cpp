@@ -4,21 +4,23 @@
 
 #include <memory>
 
+#include "platform/headless/html/html_browser.h"
 #include "platform/headless/world.h"
 
 namespace tav {
 namespace {
 
-using hl::FakeDocument;
+using hl::HtmlDocument;
 
 class PageDocumentTest : public ::testing::Test {
  protected:
   // A browser window; its document window is kept in server.
   rt::WindowHandle browser(std::string_view markup, std::string_view address,
-                           std::shared_ptr<FakeDocument>* doc = nullptr) {
-    const rt::WindowHandle frame = desktop().add_browser(markup, address, doc);
-    server = PageDocument(desktop()).find_ie_server_window(frame);
-    return frame;
+                           std::shared_ptr<HtmlDocument>* doc = nullptr) {
+    const hl::BrowserPage page = hl::add_browser(desktop(), markup, address);
+    if (doc != nullptr) *doc = page.document;
+    server = PageDocument(desktop()).find_ie_server_window(page.frame);
+    return page.frame;
   }
   hl::DesktopHeadless& desktop() { return world.desktop; }
 
@@ -27,9 +29,9 @@ class PageDocumentTest : public ::testing::Test {
 };
 
 TEST_F(PageDocumentTest, AttachTakesAGivenDocumentOrSearchesTheWindow) {
-  std::shared_ptr<FakeDocument> doc;
+  std::shared_ptr<HtmlDocument> doc;
   const rt::WindowHandle frame = browser("<html>page</html>", "http://a.example/", &doc);
-  const rt::Object other(std::make_shared<FakeDocument>("<html>other</html>", "http://b.example/"));
+  const rt::Object other(HtmlDocument::parse("<html>other</html>", "http://b.example/"));
 
   PageDocument page(desktop());
   EXPECT_FALSE(page.attach());
@@ -44,7 +46,7 @@ TEST_F(PageDocumentTest, AttachTakesAGivenDocumentOrSearchesTheWindow) {
   EXPECT_TRUE(desktop().timed_messages().empty());
 
   EXPECT_TRUE(page.attach(std::nullopt, frame));
-  EXPECT_EQ(page.read_property("outerHTML"), "<html>page</html>");
+  EXPECT_EQ(page.read_property("outerHTML"), "<html><head></head><body>page</body></html>");
   EXPECT_EQ(page.read_property("location"), "http://a.example/");
   ASSERT_EQ(desktop().timed_messages().size(), 1u);
   EXPECT_EQ(desktop().timed_messages()[0].first, server);
@@ -101,8 +103,10 @@ TEST_F(PageDocumentTest, ReadsRootPropertiesByTheirExactNames) {
   const rt::WindowHandle frame = browser("<html><b>bold</b> text</html>", "http://a.example/?q=1");
   PageDocument page(desktop());
   ASSERT_TRUE(page.attach(std::nullopt, frame));
-  EXPECT_EQ(page.read_property("outerHTML"), "<html><b>bold</b> text</html>");
-  EXPECT_EQ(page.read_property("innerText"), hl::strip_tags("<html><b>bold</b> text</html>"));
+  // The root's markup as the browser serialises its tree: the head and body the parser
+  // put in, which the page's own markup left out.
+  EXPECT_EQ(page.read_property("outerHTML"), "<html><head></head><body><b>bold</b> text</body></html>");
+  EXPECT_EQ(page.read_property("innerText"), "bold text");
   // Spelled otherwise, the name is asked of the document itself, which has no such member.
   EXPECT_EQ(page.read_property("OuterHTML"), "");
   EXPECT_EQ(page.read_property("location"), "http://a.example/?q=1");
@@ -110,22 +114,30 @@ TEST_F(PageDocumentTest, ReadsRootPropertiesByTheirExactNames) {
 }
 
 TEST_F(PageDocumentTest, WritePageReplacesThePageInPlace) {
-  std::shared_ptr<FakeDocument> doc;
-  const rt::WindowHandle frame = browser("<html>old</html>", "http://a.example/", &doc);
+  std::shared_ptr<HtmlDocument> doc;
+  const rt::WindowHandle frame = browser("<html><p id=old>old</p></html>", "http://a.example/", &doc);
   PageDocument page(desktop());
   page.write_page("<html>ignored</html>");  // unattached: nothing happens
   EXPECT_TRUE(doc->calls().empty());
 
   ASSERT_TRUE(page.attach(std::nullopt, frame));
-  page.write_page("<html>new</html>");
-  EXPECT_EQ(doc->markup(), "<html>new</html>");
-  EXPECT_EQ(doc->address(), "http://a.example/");
+  page.write_page("<html><body><p id=new>new &amp; fresh<p>second</body></html>");
   EXPECT_EQ(doc->rewrites(), 1);
   EXPECT_EQ(doc->calls(), (std::vector<std::string>{"open", "write", "Close"}));
+  // The written markup is parsed into the page, which the same window then shows.
+  EXPECT_EQ(doc->element_by_id("old"), nullptr);
+  ASSERT_TRUE(doc->element_by_id("new"));
+  EXPECT_EQ(doc->element_by_id("new")->inner_text(), "new & fresh");
+  EXPECT_EQ(page.read_property("outerHTML"),
+            "<html><head></head><body><p id=\"new\">new &amp; fresh</p><p>second</p></body></html>");
+  EXPECT_EQ(page.read_property("location"), "http://a.example/");
+  EXPECT_EQ(doc->source(), "<html><body><p id=new>new &amp; fresh<p>second</body></html>");
+  // The page's other members answer from the new page too.
+  EXPECT_EQ(page.get_elements_by_tag("p").get("length").to_int(), 2);
 }
 
 TEST_F(PageDocumentTest, CopiesHoldTheirOwnReference) {
-  std::shared_ptr<FakeDocument> doc;
+  std::shared_ptr<HtmlDocument> doc;
   const rt::WindowHandle frame = browser("<html>page</html>", "http://a.example/", &doc);
   const long held_elsewhere = doc.use_count();  // the test and the desktop
   auto original = std::make_unique<PageDocument>(desktop());

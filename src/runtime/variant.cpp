@@ -22,6 +22,14 @@ Variant Object::call(std::string_view member, const std::vector<Variant>& args) 
   return m_impl ? m_impl->call(member, args) : Variant{};
 }
 
+bool Object::try_call(std::string_view member, const std::vector<Variant>& args, Variant* result) const {
+  if (!m_impl) return false;
+  Variant answer;
+  const bool ok = m_impl->try_call(member, args, answer);
+  if (result != nullptr) *result = std::move(answer);
+  return ok;
+}
+
 Variant Object::default_value() const { return m_impl ? m_impl->default_value() : Variant{}; }
 
 namespace {
