@@ -140,7 +140,8 @@ class TextBuilder {
 
 bool is_unrendered(const HtmlNode& element) {
   return element.space() == Namespace::html &&
-         one_of(element.tag(), {"head", "script", "style", "noscript", "template", "title", "meta", "link"});
+         one_of(element.tag(), {"head", "script", "style", "noscript", "noframes", "noembed", "iframe", "template",
+                                "title", "meta", "link"});
 }
 
 int breaks_around(const HtmlNode& element) {
