@@ -135,6 +135,21 @@ TEST_F(PageScanTest, KeywordsMaySpanTheJoinOfMarkupAndAddress) {
   EXPECT_EQ(b.doc->rewrites(), 1);
 }
 
+#if TAVRIN_HEADLESS_HTML
+// The markup the scan searches is the page's tree as the browser serialises it, not the
+// text the page was sent as.
+TEST_F(PageScanTest, ThePageIsSearchedAsTheBrowserSerialisesIt) {
+  set_text(mw::kKeywordBox, "坏词\r\n<b>");
+  const Browser by_reference = browser("<html><p>&#x574F;&#x8BCD;</p></html>", "http://a.example/");
+  const Browser by_tag = browser("<html><P><B>bold</B></P></html>", "http://b.example/");
+  const Browser as_text = browser("<html><p>&lt;b&gt; is text here</p></html>", "http://c.example/");
+  tick();
+  EXPECT_EQ(by_reference.doc->rewrites(), 1) << "character references are read as the characters";
+  EXPECT_EQ(by_tag.doc->rewrites(), 1) << "tags are written in lower case";
+  EXPECT_EQ(as_text.doc->rewrites(), 0) << "a \"<b>\" shown as text is written &lt;b&gt;";
+}
+#endif
+
 TEST_F(PageScanTest, WithoutBrowsersOrKeywordsATickOnlyWritesTheLabel) {
   const Browser b = browser("<html>anything</html>", "http://a.example/");
   set_text(mw::kMonitorStateLabel, kMonitorOff);

@@ -9,11 +9,11 @@ namespace hl {
 
 using html::Namespace;
 
-HtmlNode::HtmlNode(Kind kind, std::string name, Namespace ns, std::shared_ptr<html::Tree> tree)
+HtmlNode::HtmlNode(Key, Kind kind, std::string name, Namespace ns, std::shared_ptr<html::Tree> tree)
     : m_kind(kind), m_ns(ns), m_name(std::move(name)), m_tree(std::move(tree)) {}
 
 HtmlNode::Ptr HtmlNode::make(Kind kind, std::string name, Namespace ns, std::shared_ptr<html::Tree> tree) {
-  return Ptr(new HtmlNode(kind, std::move(name), ns, std::move(tree)));
+  return std::make_shared<HtmlNode>(Key(), kind, std::move(name), ns, std::move(tree));
 }
 
 HtmlNode::Ptr HtmlNode::element(std::string_view tag) {

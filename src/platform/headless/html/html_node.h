@@ -110,6 +110,13 @@ class HtmlNode : public html::Object, public std::enable_shared_from_this<HtmlNo
     std::string value;
   };
   static Ptr make(Kind kind, std::string name, html::Namespace ns, std::shared_ptr<html::Tree> tree);
+  // Only make and the two factories above construct nodes; the key keeps it so while
+  // letting std::make_shared put node and count in one block.
+  class Key {
+    friend class HtmlNode;
+    Key() = default;
+  };
+  HtmlNode(Key, Kind kind, std::string name, html::Namespace ns, std::shared_ptr<html::Tree> tree);
   html::Namespace space() const { return m_ns; }
   // Whether this is the HTML element of the tag (lower case).
   bool is(std::string_view tag) const {
@@ -159,7 +166,6 @@ class HtmlNode : public html::Object, public std::enable_shared_from_this<HtmlNo
  private:
   struct State;
 
-  HtmlNode(Kind kind, std::string name, html::Namespace ns, std::shared_ptr<html::Tree> tree);
   State& state() const;
   void adopt(HtmlNode& child);
   void detach(HtmlNode& child);

@@ -61,12 +61,13 @@ class Arena {
   }
 
   char* carve(std::size_t bytes) {
+    // Left uninitialised, as malloc leaves it: Gumbo writes what it reads.
     if (bytes > kChunk / 4) {
-      m_chunks.push_back(std::make_unique<char[]>(bytes));
+      m_chunks.emplace_back(new char[bytes]);
       return m_chunks.back().get();
     }
     if (m_left < bytes) {
-      m_chunks.push_back(std::make_unique<char[]>(kChunk));
+      m_chunks.emplace_back(new char[kChunk]);
       m_at = m_chunks.back().get();
       m_left = kChunk;
     }
