@@ -7,13 +7,13 @@
 #include "browser/page_document.h"
 #include "monitor/keyword_list.h"
 #include "monitor/monitor_test_fixture.h"
-#include "monitor/scan_test_page.h"
+#include "browser/test_page.h"
 
 namespace tav {
 namespace {
 
 namespace mw = forms::mw;
-using testing::ScanPage;
+using testing::TestPage;
 
 class PageScanTest : public MonitorFixture {
  protected:
@@ -23,16 +23,16 @@ class PageScanTest : public MonitorFixture {
 
   struct Browser {
     rt::WindowHandle frame;
-    std::shared_ptr<ScanPage> doc;
+    std::shared_ptr<TestPage> doc;
   };
   Browser browser(std::string_view markup, std::string_view address) {
-    Browser b{0, testing::make_scan_page(markup, address)};
+    Browser b{0, testing::make_test_page(markup, address)};
     b.frame = world.desktop.add_browser_window(address, rt::Object(b.doc));
     return b;
   }
   // A window of any class holding a document window with a page.
   Browser holder(std::string_view window_class, std::string_view markup, std::string_view address) {
-    Browser b{world.desktop.add_window(window_class, ""), testing::make_scan_page(markup, address)};
+    Browser b{world.desktop.add_window(window_class, ""), testing::make_test_page(markup, address)};
     const rt::WindowHandle server = world.desktop.add_window("Internet Explorer_Server", "", b.frame);
     world.desktop.bind_document(server, rt::Object(b.doc));
     return b;

@@ -131,7 +131,9 @@ class HtmlNode : public html::Object, public std::enable_shared_from_this<HtmlNo
   void remove_attr(std::string_view name);
   // What the parser gives a node it is still building: no version moves, since no one
   // can have seen the page yet.
-  void set_parsed_attr(std::string name, std::string value) { m_attributes.push_back({std::move(name), std::move(value)}); }
+  void set_parsed_attr(std::string name, std::string value) {
+    m_attributes.push_back({std::move(name), std::move(value)});
+  }
   void append_parsed(Ptr child);
   void replace_children(std::vector<Ptr> nodes);
   // Puts the nodes where this node stands in its parent; false when it has none.

@@ -1,9 +1,11 @@
-// Pages for the tests of the page scan. In the Linux tree each is a page of the headless
-// page model, parsed from its markup as every headless browser window's page is. The
-// Windows tree has no HTML parser (Gumbo exists for Linux only), so there a page is a
-// stand-in that answers only what the scan reads and writes: the markup as its root's
-// outerHTML, the address as its location, and open, write and close. The scan's own
-// behaviour, which these tests check, is the same against both.
+// Pages for the tests that need only what the page scan reads and writes (the scan, and
+// attaching a page document to a browser window). In the Linux tree each is a page of
+// the headless page model, parsed from its markup as every headless browser window's
+// page is. The Windows tree has no HTML parser (Gumbo exists for Linux only), so there a
+// page is a stand-in that answers only those members: the markup as its root's
+// outerHTML, the address as its location, and open, write and close. The behaviour
+// these tests check is the same against both. Tests that need the rest of the page model
+// are named *_html_test.cpp and run in the Linux tree only.
 #pragma once
 
 #include <memory>
@@ -21,17 +23,17 @@ namespace tav::testing {
 
 #if TAVRIN_HEADLESS_HTML
 
-using ScanPage = hl::HtmlDocument;
+using TestPage = hl::HtmlDocument;
 
-inline std::shared_ptr<ScanPage> make_scan_page(std::string_view markup, std::string_view address) {
+inline std::shared_ptr<TestPage> make_test_page(std::string_view markup, std::string_view address) {
   return hl::HtmlDocument::parse(markup, address);
 }
 
 #else
 
-class ScanPage : public rt::ObjectImpl, public std::enable_shared_from_this<ScanPage> {
+class TestPage : public rt::ObjectImpl, public std::enable_shared_from_this<TestPage> {
  public:
-  ScanPage(std::string markup, std::string address) : m_source(std::move(markup)), m_address(std::move(address)) {}
+  TestPage(std::string markup, std::string address) : m_source(std::move(markup)), m_address(std::move(address)) {}
 
   // What the page was loaded or last written with, and how often it was written.
   const std::string& source() const { return m_source; }
@@ -59,7 +61,7 @@ class ScanPage : public rt::ObjectImpl, public std::enable_shared_from_this<Scan
  private:
   class Root : public rt::ObjectImpl {
    public:
-    explicit Root(std::weak_ptr<ScanPage> page) : m_page(std::move(page)) {}
+    explicit Root(std::weak_ptr<TestPage> page) : m_page(std::move(page)) {}
     rt::Variant get(std::string_view member, const std::vector<rt::Variant>&) override {
       const auto page = m_page.lock();
       return page && is(member, "outerHTML") ? rt::Variant(page->m_source) : rt::Variant();
@@ -68,7 +70,7 @@ class ScanPage : public rt::ObjectImpl, public std::enable_shared_from_this<Scan
     rt::Variant call(std::string_view, const std::vector<rt::Variant>&) override { return {}; }
 
    private:
-    std::weak_ptr<ScanPage> m_page;
+    std::weak_ptr<TestPage> m_page;
   };
 
   static bool is(std::string_view a, std::string_view b) {
@@ -85,8 +87,8 @@ class ScanPage : public rt::ObjectImpl, public std::enable_shared_from_this<Scan
   int m_rewrites = 0;
 };
 
-inline std::shared_ptr<ScanPage> make_scan_page(std::string_view markup, std::string_view address) {
-  return std::make_shared<ScanPage>(std::string(markup), std::string(address));
+inline std::shared_ptr<TestPage> make_test_page(std::string_view markup, std::string_view address) {
+  return std::make_shared<TestPage>(std::string(markup), std::string(address));
 }
 
 #endif

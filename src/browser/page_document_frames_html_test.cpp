@@ -148,17 +148,5 @@ TEST_F(PageFramesTest, APopupIsStyledFilledAndShown) {
   EXPECT_EQ(*second.anchor(), anchor);
 }
 
-TEST(PageColourTest, ColourToHexWritesTheLowThreeBytesLowestFirst) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "000000"},
-      {0x00FF8000, "0080FF"},
-      {0x000A0B0C, "0C0B0A"},
-      {0x00FFFFFF, "FFFFFF"},
-      {static_cast<std::int32_t>(0xFF123456u), "563412"},
-      {-1, "FFFFFF"},
-  };
-  for (const auto& [colour, hex] : cases) EXPECT_EQ(PageDocument::colour_to_hex(colour), hex) << colour;
-}
-
 }  // namespace
 }  // namespace tav

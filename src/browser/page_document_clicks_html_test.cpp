@@ -157,41 +157,5 @@ TEST_F(PageClicksTest, ScriptDialogsAreSilencedWithFourJScriptFunctions) {
   EXPECT_TRUE(dom->window().scripts().empty());
 }
 
-TEST_F(PageClicksTest, DocumentWindowsAreCollectedDepthFirstAndAppended) {
-  desktop.set_next_handle_for_testing(0x80000010u);
-  const rt::WindowHandle top = desktop.add_window("IEFrame", "");
-  const rt::WindowHandle tab = desktop.add_window_last("TabWindowClass", "", top);
-  const rt::WindowHandle outer = desktop.add_window_last("Internet Explorer_Server", "", tab);
-  const rt::WindowHandle inner = desktop.add_window_last("Internet Explorer_Server", "", outer);
-  desktop.add_window_last("internet explorer_server", "", tab);
-  const rt::WindowHandle second = desktop.add_window_last("Internet Explorer_Server", "", top);
-  const rt::WindowHandle lone = desktop.add_window("Notepad", "");
-
-  const PageDocument page(desktop);
-  std::vector<rt::WindowHandle> handles;
-  EXPECT_TRUE(page.collect_ie_server_windows(top, handles));
-  EXPECT_EQ(handles, (std::vector<rt::WindowHandle>{outer, inner, second}));
-  EXPECT_TRUE(page.collect_ie_server_windows(tab, handles));
-  EXPECT_EQ(handles, (std::vector<rt::WindowHandle>{outer, inner, second, outer, inner}));
-
-  // A window without children adds nothing; the answer is whether the array held any.
-  EXPECT_TRUE(page.collect_ie_server_windows(lone, handles));
-  EXPECT_EQ(handles.size(), 5u);
-  std::vector<rt::WindowHandle> none;
-  EXPECT_FALSE(page.collect_ie_server_windows(lone, none));
-  EXPECT_FALSE(page.collect_ie_server_windows(inner, none));
-  EXPECT_TRUE(none.empty());
-}
-
-TEST_F(PageClicksTest, ShellOpenHandsTheTargetToTheShell) {
-  PageDocument page(desktop, shell);
-  page.shell_open("http://www.example.com/a?b=1&c=2");
-  page.shell_open("C:\\Program Files\\报告.txt");
-  EXPECT_EQ(shell.opened(),
-            (std::vector<std::string>{"http://www.example.com/a?b=1&c=2", "C:\\Program Files\\报告.txt"}));
-  PageDocument(desktop).shell_open("http://ignored.example/");
-  EXPECT_EQ(shell.opened().size(), 2u);
-}
-
 }  // namespace
 }  // namespace tav
