@@ -70,6 +70,21 @@ TEST(HtmlDocumentTest, TextCrossesToTheCoreAsCodePage936ByteForByte) {
   EXPECT_EQ(rt::Object(page).call("getElementById", {Variant("p")}).to_object().get("title").to_text(), "标题");
 }
 
+TEST(HtmlDocumentTest, EveryDoubleByteCharacterReadsBackAsTheSameBytes) {
+  // What the page scan searches: every lead and trail byte pair of code page 936 in the
+  // page's text is found again, byte for byte, in the root's outerHTML.
+  std::string text;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      text += static_cast<char>(lead);
+      text += static_cast<char>(trail);
+    }
+  }
+  const auto page = HtmlDocument::parse("<p>" + text + "\x80</p>");
+  EXPECT_EQ(page->root_markup(), "<html><head></head><body><p>" + text + "\x80</p></body></html>");
+}
+
 TEST(HtmlDocumentTest, DocumentMembersAnswerAsTheBrowsersDocument) {
   const auto page = HtmlDocument::parse(
       "<head><title> My\n  page </title><base href='http://cdn.example/root/'></head>"
