@@ -4,7 +4,9 @@
 // and answering a click_link that finds nothing (every link's text read once), the
 // same click on a page already parsed, and the root's outerHTML that the page scan reads
 // on every tick, first serialised and then kept.
-//   Target: parse + failing click_link on the 1 MiB page under 100 ms.
+//   Target: parse + failing click_link on the 1 MiB page under 100 ms. Gumbo's own
+//   parsing is about three quarters of that time and grows with the page; smaller and
+//   larger pages are measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -90,7 +92,7 @@ void BM_ParseAndFailingClickLink(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size()));
 }
-BENCHMARK(BM_ParseAndFailingClickLink)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndFailingClickLink)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 void BM_FailingClickLinkOnAParsedPage(benchmark::State& state) {
   const std::string& markup = large_page(1 << 20);

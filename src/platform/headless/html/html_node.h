@@ -135,6 +135,7 @@ class HtmlNode : public html::Object, public std::enable_shared_from_this<HtmlNo
     m_attributes.push_back({std::move(name), std::move(value)});
   }
   void append_parsed(Ptr child);
+  void reserve_children(std::size_t count) { m_children.reserve(count); }
   void replace_children(std::vector<Ptr> nodes);
   // Puts the nodes where this node stands in its parent; false when it has none.
   bool replace_with(std::vector<Ptr> nodes);

@@ -171,6 +171,7 @@ void copy_children(const GumboNode& from, HtmlNode& into, const std::shared_ptr<
     pending.pop_back();
     const GumboVector* children = children_of(*source);
     if (children == nullptr) continue;
+    target->reserve_children(children->length);
     for (unsigned i = 0; i < children->length; ++i) {
       const auto* child = static_cast<const GumboNode*>(children->data[i]);
       HtmlNode::Ptr node = make_node(*child, tree);
