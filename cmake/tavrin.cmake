@@ -20,13 +20,17 @@ function(tavrin_library name)
   endif()
 endfunction()
 
-# tavrin_tests(NAME DIRS d... [DEPS ...] [LABELS ...]): one test program of every
-# *_test.cpp in the folders, its cases registered with ctest one by one.
+# tavrin_tests(NAME DIRS d... [DEPS ...] [LABELS ...] [EXCLUDE regex]): one test program
+# of every *_test.cpp in the folders but those whose path matches EXCLUDE, its cases
+# registered with ctest one by one.
 function(tavrin_tests name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(M "" "EXCLUDE" "DIRS;DEPS;LABELS" ${ARGN})
   set(tests)
   foreach(dir IN LISTS M_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
+    if(M_EXCLUDE)
+      list(FILTER found EXCLUDE REGEX "${M_EXCLUDE}")
+    endif()
     list(APPEND tests ${found})
   endforeach()
   if(NOT tests)

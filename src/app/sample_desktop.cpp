@@ -1,5 +1,6 @@
 #include "app/sample_desktop.h"
 
+#include "platform/headless/html/html_browser.h"
 #include "platform/posix/code_page_posix.h"
 #include "runtime/text.h"
 
@@ -59,9 +60,7 @@ std::vector<SamplePage> put_sample_pages(const rt::FileSystem& files, hl::Deskto
     // as the browser hands them over on Windows.
     const std::string text = px::cp936_from_utf8(raw).value_or(raw);
     const PageSource source = read_page_source(text, entry.name);
-    SamplePage page{entry.name, nullptr};
-    desktop.add_browser(source.markup, source.address, &page.document);
-    pages.push_back(std::move(page));
+    pages.push_back({entry.name, hl::add_browser(desktop, source.markup, source.address).document});
   }
   return pages;
 }
@@ -79,7 +78,7 @@ std::string write_run_report(rt::FileSystem& files, std::string_view program_fol
     if (!page.document || page.document->rewrites() == 0) continue;
     files.create_folder(folder);
     const std::string path = folder + "\\" + page.file_name;
-    if (!files.write_file(path, page.document->markup())) continue;
+    if (!files.write_file(path, page.document->source())) continue;
     report += shown_path(path) + "\n";
     any = true;
   }

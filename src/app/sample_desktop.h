@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/headless/desktop_headless.h"
-#include "platform/headless/fake_document.h"
+#include "platform/headless/html/html_document.h"
 #include "runtime/services.h"
 
 namespace app {
@@ -30,7 +30,7 @@ PageSource read_page_source(std::string_view text, std::string_view file_name);
 
 struct SamplePage {
   std::string file_name;  // code page 936, no folder
-  std::shared_ptr<hl::FakeDocument> document;
+  std::shared_ptr<hl::HtmlDocument> document;
 };
 
 // Puts one browser window on the desktop for each page file, in the order the folder
@@ -38,8 +38,8 @@ struct SamplePage {
 std::vector<SamplePage> put_sample_pages(const rt::FileSystem& files, hl::DesktopHeadless& desktop,
                                          std::string_view program_folder);
 
-// Writes each rewritten page to "rewritten\<file name>" in the program folder (the page's
-// bytes as its document holds them) and answers the report, in code page 936: the block
+// Writes each rewritten page to "rewritten\<file name>" in the program folder (the markup
+// it was last written with) and answers the report, in code page 936: the block
 // log, then the path of each file written.
 std::string write_run_report(rt::FileSystem& files, std::string_view program_folder,
                              std::string_view block_log, const std::vector<SamplePage>& pages);

@@ -44,14 +44,15 @@ TEST(SampleDesktop, PutsEachPageUpAndReportsTheRewrittenOnes) {
     names.push_back(page.file_name);
     if (page.file_name == "one.html") {
       EXPECT_EQ(page.document->address(), "http://one.example/");
-      EXPECT_EQ(page.document->markup(), "<p>页面</p>");  // code page 936 in the core
+      EXPECT_EQ(page.document->source(), "<p>页面</p>");  // code page 936 in the core
+      EXPECT_EQ(page.document->body()->inner_text(), "页面");
     }
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"one.html", "two.html"}));
   EXPECT_NE(w.desktop.find_window(std::string_view("IEFrame"), std::nullopt), 0u);
 
-  // Only a page that was rewritten is written out, with the bytes its document holds.
+  // Only a page that was rewritten is written out, with the markup it was written with.
   for (const auto& page : pages) {
     if (page.file_name != "two.html") continue;
     page.document->call("open", {});

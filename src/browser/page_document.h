@@ -242,7 +242,8 @@ class PageDocument {
   std::string read_property_with_argument(std::string_view name, std::string_view argument) const;
   // Forms are looked up as frames are, but names and ids compare exactly (case counts).
   rt::Object get_form(std::string_view key, int mode) const;
-  // Submits the form that get_form finds; false when none is found.
+  // Submits the form that get_form finds; true only when one is found and its submit
+  // call succeeds.
   bool submit_form(std::string_view key, int mode);
   // Shows a pop-up window over the page at x, y with the size given, holding the HTML on
   // the background colour inside a solid border; colours are 0x00BBGGRR numbers. The

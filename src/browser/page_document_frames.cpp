@@ -86,10 +86,9 @@ rt::Object PageDocument::get_form(std::string_view key, int mode) const {
 }
 
 bool PageDocument::submit_form(std::string_view key, int mode) {
-  const rt::Object form = get_form(key, mode);
-  if (form.empty()) return false;
-  form.call("submit");
-  return true;
+  // The submit call's own outcome is the answer: a form that the page refuses to submit
+  // has not been submitted. No form found means no call, which fails too.
+  return get_form(key, mode).try_call("submit");
 }
 
 rt::Object PageDocument::show_popup(int x, int y, int width, int height, std::string_view html,

@@ -7,12 +7,13 @@
 #include "browser/page_document.h"
 #include "monitor/keyword_list.h"
 #include "monitor/monitor_test_fixture.h"
+#include "browser/test_page.h"
 
 namespace tav {
 namespace {
 
 namespace mw = forms::mw;
-using hl::FakeDocument;
+using testing::TestPage;
 
 class PageScanTest : public MonitorFixture {
  protected:
@@ -22,19 +23,18 @@ class PageScanTest : public MonitorFixture {
 
   struct Browser {
     rt::WindowHandle frame;
-    std::shared_ptr<FakeDocument> doc;
+    std::shared_ptr<TestPage> doc;
   };
   Browser browser(std::string_view markup, std::string_view address) {
-    Browser b;
-    b.frame = world.desktop.add_browser(markup, address, &b.doc);
+    Browser b{0, testing::make_test_page(markup, address)};
+    b.frame = world.desktop.add_browser_window(address, rt::Object(b.doc));
     return b;
   }
   // A window of any class holding a document window with a page.
   Browser holder(std::string_view window_class, std::string_view markup, std::string_view address) {
-    Browser b{world.desktop.add_window(window_class, ""), nullptr};
+    Browser b{world.desktop.add_window(window_class, ""), testing::make_test_page(markup, address)};
     const rt::WindowHandle server = world.desktop.add_window("Internet Explorer_Server", "", b.frame);
-    b.doc = std::make_shared<FakeDocument>(std::string(markup), std::string(address));
-    world.desktop.bind_document(server, b.doc);
+    world.desktop.bind_document(server, rt::Object(b.doc));
     return b;
   }
   rt::WindowHandle server_of(rt::WindowHandle frame) {
@@ -75,8 +75,8 @@ TEST_F(PageScanTest, BlocksExactlyTheMatchingBrowserPagesInWindowOrder) {
   EXPECT_EQ(world.clock.milliseconds(), 1000u);
   const std::string page_a = block_page(world.services.settings, "http://fine.example/a");
   const std::string page_x = block_page(world.services.settings, "http://evil.example/x");
-  EXPECT_EQ(by_markup.doc->markup(), page_a);
-  EXPECT_EQ(by_address.doc->markup(), page_x);
+  EXPECT_EQ(by_markup.doc->source(), page_a);
+  EXPECT_EQ(by_address.doc->source(), page_x);
   for (const Browser* b : {&clean, &lower_case, &not_ie, &hung}) EXPECT_EQ(b->doc->rewrites(), 0);
 
   std::string expected;
@@ -115,11 +115,17 @@ TEST_F(PageScanTest, TheBlockPageEscapesTheAddressAndTheLogKeepsItRaw) {
   const Browser b = browser("<html>badword</html>", address);
   tick();
 
-  const std::string& page = b.doc->markup();
+  const std::string& page = b.doc->source();
   const std::string escaped = "http://x.example/?a=1&amp;b=&lt;2&gt;&quot;q&quot;";
   EXPECT_NE(page.find("<span id=\"placeholder\">" + escaped + "</span>"), std::string::npos);
   EXPECT_EQ(page.find(address), std::string::npos);
   EXPECT_EQ(text(mw::kBlockLogBox), log_entry(address));
+#if TAVRIN_HEADLESS_HTML
+  // The page that the browser shows holds the address as text, not as markup.
+  ASSERT_TRUE(b.doc->element_by_id("placeholder"));
+  EXPECT_EQ(b.doc->element_by_id("placeholder")->inner_text(), address);
+  EXPECT_EQ(b.doc->get("title", {}).to_text(), "Tavrin监控中心拦截到可疑网站");
+#endif
 }
 
 TEST_F(PageScanTest, KeywordsMaySpanTheJoinOfMarkupAndAddress) {
@@ -128,6 +134,21 @@ TEST_F(PageScanTest, KeywordsMaySpanTheJoinOfMarkupAndAddress) {
   tick();
   EXPECT_EQ(b.doc->rewrites(), 1);
 }
+
+#if TAVRIN_HEADLESS_HTML
+// The markup the scan searches is the page's tree as the browser serialises it, not the
+// text the page was sent as.
+TEST_F(PageScanTest, ThePageIsSearchedAsTheBrowserSerialisesIt) {
+  set_text(mw::kKeywordBox, "坏词\r\n<b>");
+  const Browser by_reference = browser("<html><p>&#x574F;&#x8BCD;</p></html>", "http://a.example/");
+  const Browser by_tag = browser("<html><P><B>bold</B></P></html>", "http://b.example/");
+  const Browser as_text = browser("<html><p>&lt;b&gt; is text here</p></html>", "http://c.example/");
+  tick();
+  EXPECT_EQ(by_reference.doc->rewrites(), 1) << "character references are read as the characters";
+  EXPECT_EQ(by_tag.doc->rewrites(), 1) << "tags are written in lower case";
+  EXPECT_EQ(as_text.doc->rewrites(), 0) << "a \"<b>\" shown as text is written &lt;b&gt;";
+}
+#endif
 
 TEST_F(PageScanTest, WithoutBrowsersOrKeywordsATickOnlyWritesTheLabel) {
   const Browser b = browser("<html>anything</html>", "http://a.example/");

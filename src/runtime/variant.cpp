@@ -24,6 +24,16 @@ Variant Object::call(std::string_view member, const std::vector<Variant>& args) 
 
 Variant Object::call(std::string_view member) const { return call(member, {}); }
 
+bool Object::try_call(std::string_view member, const std::vector<Variant>& args, Variant* result) const {
+  if (!m_impl) return false;
+  Variant answer;
+  const bool ok = m_impl->try_call(member, args, answer);
+  if (result != nullptr) *result = std::move(answer);
+  return ok;
+}
+
+bool Object::try_call(std::string_view member) const { return try_call(member, {}); }
+
 Variant Object::default_value() const { return m_impl ? m_impl->default_value() : Variant{}; }
 
 namespace {

@@ -34,6 +34,11 @@ class Object {
   bool put(std::string_view member, const Variant& value) const;
   Variant call(std::string_view member, const std::vector<Variant>& args) const;
   Variant call(std::string_view member) const;
+  // A call that also says whether the object carried it out: false on an empty holder, for
+  // a member the object lacks and when the object refused or failed the call. The answer,
+  // when wanted, goes to result.
+  bool try_call(std::string_view member, const std::vector<Variant>& args, Variant* result = nullptr) const;
+  bool try_call(std::string_view member) const;
   // The object's default value, which is what its text is.
   Variant default_value() const;
 
@@ -88,6 +93,12 @@ class ObjectImpl {
   virtual Variant get(std::string_view member, const std::vector<Variant>& args) = 0;
   virtual bool put(std::string_view member, const Variant& value) = 0;
   virtual Variant call(std::string_view member, const std::vector<Variant>& args) = 0;
+  // The call with its outcome. An object whose calls cannot fail keeps this default; the
+  // objects of a page and of COM, whose calls can be refused, answer for themselves.
+  virtual bool try_call(std::string_view member, const std::vector<Variant>& args, Variant& result) {
+    result = call(member, args);
+    return true;
+  }
   virtual Variant default_value() { return {}; }
 };
 

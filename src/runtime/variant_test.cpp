@@ -87,6 +87,21 @@ TEST(Object, AnEmptyHolderReadsEmptyAndDoesNothing) {
   EXPECT_TRUE(none.call("click").is_empty());
   EXPECT_FALSE(none.put("value", "x"));
   EXPECT_EQ(rt::Variant(none).to_text(), "");
+  rt::Variant answer("untouched");
+  EXPECT_FALSE(none.try_call("submit", {}, &answer)) << "no object, so no call succeeded";
+  EXPECT_EQ(answer.to_text(), "untouched");
+}
+
+TEST(Object, ACheckedCallHandsOnTheObjectsOutcomeAndAnswer) {
+  auto bag = std::make_shared<PropertyBag>();
+  const rt::Object o(bag);
+  o.put("value", "v");
+  rt::Variant answer;
+  // An object that cannot fail a call answers through the default: the call is made once.
+  EXPECT_TRUE(o.try_call("value", {}, &answer));
+  EXPECT_EQ(answer.to_text(), "v");
+  EXPECT_TRUE(o.try_call("item", {std::int32_t{3}}));
+  EXPECT_EQ(bag->calls, 2);
 }
 
 TEST(Object, CopiesShareTheObjectAndItsTextIsTheDefaultValue) {

@@ -33,7 +33,7 @@ struct DesktopHeadless::Window {
   bool hung = false;
   bool silent = false;
   bool destroying = false;
-  std::shared_ptr<FakeDocument> document;
+  rt::Object document;
 };
 
 DesktopHeadless::DesktopHeadless() = default;
@@ -157,7 +157,7 @@ std::uint32_t DesktopHeadless::html_getobject_message() const {
 
 std::intptr_t DesktopHeadless::default_answer(rt::WindowHandle window, std::uint32_t message) {
   Window* w = find(window);
-  if (w == nullptr || !w->document || message == 0 || message != html_getobject_message()) return 0;
+  if (w == nullptr || w->document.empty() || message == 0 || message != html_getobject_message()) return 0;
   // Like LresultFromObject, every answer is a fresh number that stands for the document
   // until object_from_lresult takes it.
   const std::intptr_t answer = ++m_last_answer;
@@ -192,7 +192,7 @@ rt::Object DesktopHeadless::object_from_lresult(std::intptr_t lresult, const std
   if (lresult == 0 || std::memcmp(iid, rt::kIidHtmlDocument, sizeof iid) != 0) return {};
   auto it = m_answers.find(lresult);
   if (it == m_answers.end()) return {};
-  rt::Object document(it->second);
+  rt::Object document = std::move(it->second);
   m_answers.erase(it);
   return document;
 }
@@ -293,7 +293,7 @@ void DesktopHeadless::destroy(rt::WindowHandle window) {
   }
 }
 
-void DesktopHeadless::bind_document(rt::WindowHandle ie_server, std::shared_ptr<FakeDocument> document) {
+void DesktopHeadless::bind_document(rt::WindowHandle ie_server, rt::Object document) {
   Window* w = find(ie_server);
   if (w == nullptr) return;
   register_window_message(kHtmlGetObject);
@@ -308,18 +308,13 @@ void DesktopHeadless::set_silent(rt::WindowHandle window, bool silent) {
   if (Window* w = find(window)) w->silent = silent;
 }
 
-rt::WindowHandle DesktopHeadless::add_browser(std::string_view markup, std::string_view address,
-                                              std::shared_ptr<FakeDocument>* document) {
-  auto doc = std::make_shared<FakeDocument>(std::string(markup), std::string(address));
-  const std::string page_title = doc->get("title", {}).to_text();
-  const std::string caption = (page_title.empty() ? std::string(address) : page_title) +
-                              " - Windows Internet Explorer";
-  const rt::WindowHandle frame = add_window("IEFrame", caption);
-  const rt::WindowHandle tab = add_window("TabWindowClass", caption, frame);
+rt::WindowHandle DesktopHeadless::add_browser_window(std::string_view caption, rt::Object document) {
+  const std::string title = std::string(caption) + " - Windows Internet Explorer";
+  const rt::WindowHandle frame = add_window("IEFrame", title);
+  const rt::WindowHandle tab = add_window("TabWindowClass", title, frame);
   const rt::WindowHandle view = add_window("Shell DocObject View", "", tab);
   const rt::WindowHandle server = add_window("Internet Explorer_Server", "", view);
-  bind_document(server, doc);
-  if (document != nullptr) *document = doc;
+  bind_document(server, std::move(document));
   return frame;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/fake_document.h"
+#include "runtime/variant.h"
 #include "runtime/window.h"
 
 namespace hl {
@@ -64,16 +64,18 @@ class DesktopHeadless : public rt::Desktop {
   void set_next_handle_for_testing(rt::WindowHandle next);
 
   // A browser document window: answers the registered "WM_HTML_GETOBJECT" with a result
-  // that object_from_lresult turns into the document.
-  void bind_document(rt::WindowHandle ie_server, std::shared_ptr<FakeDocument> document);
+  // that object_from_lresult turns into the document, whatever object that is (the
+  // headless page model of platform/headless/html, or a test's own).
+  void bind_document(rt::WindowHandle ie_server, rt::Object document);
   // A hung window: messages with SMTO_ABORTIFHUNG fail at once. A silent window never
   // answers: messages with a time-out fail, without a real wait.
   void set_hung(rt::WindowHandle window, bool hung = true);
   void set_silent(rt::WindowHandle window, bool silent = true);
   // Builds "IEFrame" > "TabWindowClass" > "Shell DocObject View" > "Internet
-  // Explorer_Server" with a document of the markup and address; answers the top window.
-  rt::WindowHandle add_browser(std::string_view markup, std::string_view address,
-                               std::shared_ptr<FakeDocument>* document = nullptr);
+  // Explorer_Server" showing the document, with the caption followed by " - Windows
+  // Internet Explorer"; answers the top window. hl::add_browser (html_browser.h) makes one
+  // from a page's markup.
+  rt::WindowHandle add_browser_window(std::string_view caption, rt::Object document);
 
   std::string title(rt::WindowHandle window) const;
   void set_title(rt::WindowHandle window, std::string_view title);
@@ -115,7 +117,7 @@ class DesktopHeadless : public rt::Desktop {
   std::map<rt::ProcedureRef, std::pair<rt::WindowHandle, rt::WindowProcedure>> m_procedures;
   rt::ProcedureRef m_last_procedure = 0;
   rt::WindowHandle m_next_handle = 0x10010;
-  std::map<std::intptr_t, std::shared_ptr<FakeDocument>> m_answers;  // lresult -> document
+  std::map<std::intptr_t, rt::Object> m_answers;  // lresult -> document
   std::intptr_t m_last_answer = 0;
   std::vector<rt::WindowHandle> m_restored;
   std::vector<std::pair<rt::WindowHandle, std::uint32_t>> m_timed_messages;

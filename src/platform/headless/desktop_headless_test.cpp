@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hl {
 namespace {
+
+// A document object of no particular kind.
+class AnyDocument : public rt::ObjectImpl {
+ public:
+  rt::Variant get(std::string_view, const std::vector<rt::Variant>&) override { return {}; }
+  bool put(std::string_view, const rt::Variant&) override { return false; }
+  rt::Variant call(std::string_view, const std::vector<rt::Variant>&) override { return {}; }
+};
 
 using rt::WindowHandle;
 
@@ -184,8 +193,10 @@ TEST(DesktopHeadlessTest, RegisteredMessagesAreStablePerNameIgnoringCase) {
 
 TEST(DesktopHeadlessTest, TimedMessagesToDocumentWindowsHungAndSilentWindows) {
   DesktopHeadless desktop;
-  std::shared_ptr<FakeDocument> doc;
-  const WindowHandle frame = desktop.add_browser("<html>x</html>", "http://a.example/", &doc);
+  // The desktop hands over whatever document the window holds.
+  const rt::Object doc(std::make_shared<AnyDocument>());
+  const WindowHandle frame = desktop.add_browser_window("a page", doc);
+  EXPECT_EQ(desktop.title(frame), "a page - Windows Internet Explorer");
   const WindowHandle server = first_descendant(desktop, frame, "Internet Explorer_Server");
   const std::uint32_t get_object = desktop.register_window_message("WM_HTML_GETOBJECT");
 
@@ -196,7 +207,7 @@ TEST(DesktopHeadlessTest, TimedMessagesToDocumentWindowsHungAndSilentWindows) {
   std::uint8_t wrong_iid[16] = {};
   EXPECT_TRUE(desktop.object_from_lresult(answer.result, wrong_iid).empty());
   const rt::Object got = desktop.object_from_lresult(answer.result, rt::kIidHtmlDocument);
-  EXPECT_EQ(got.get(), doc.get());
+  EXPECT_EQ(got, doc);
   EXPECT_TRUE(desktop.object_from_lresult(answer.result, rt::kIidHtmlDocument).empty());
   EXPECT_TRUE(desktop.object_from_lresult(0, rt::kIidHtmlDocument).empty());
   EXPECT_TRUE(desktop.object_from_lresult(answer.result + 100, rt::kIidHtmlDocument).empty());

@@ -49,8 +49,8 @@ UConverter* converter(bool strict) {
   return slot.get();
 }
 
-std::optional<std::u16string> utf16_from_cp936(std::string_view cp936) {
-  UConverter* cnv = converter(true);
+std::optional<std::u16string> utf16_from_cp936(std::string_view cp936, bool strict = true) {
+  UConverter* cnv = converter(strict);
   if (cnv == nullptr) return std::nullopt;
   // Code page 936 never needs more UTF-16 units than it has bytes.
   std::u16string out(cp936.size(), u'\0');
@@ -91,6 +91,17 @@ std::optional<std::string> cp936_from_utf16(const std::u16string& text, bool str
   return out;
 }
 
+std::optional<std::string> utf8_from_utf16(const std::u16string& wide) {
+  std::string out(wide.size() * 3, '\0');  // at most three bytes per UTF-16 unit
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t n = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, reinterpret_cast<const UChar*>(wide.data()),
+              static_cast<int32_t>(wide.size()), &err);
+  if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
 }  // namespace
 
 void substitute_as_windows(UConverter* converter, UErrorCode* err) {
@@ -101,14 +112,14 @@ std::optional<std::string> utf8_from_cp936(std::string_view cp936) {
   if (cp936.empty()) return std::string();
   const auto wide = utf16_from_cp936(cp936);
   if (!wide) return std::nullopt;
-  std::string out(wide->size() * 3, '\0');  // at most three bytes per UTF-16 unit
-  UErrorCode err = U_ZERO_ERROR;
-  int32_t n = 0;
-  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, reinterpret_cast<const UChar*>(wide->data()),
-              static_cast<int32_t>(wide->size()), &err);
-  if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
-  out.resize(static_cast<std::size_t>(n));
-  return out;
+  return utf8_from_utf16(*wide);
+}
+
+std::string utf8_from_cp936_lenient(std::string_view cp936) {
+  if (cp936.empty()) return std::string();
+  const auto wide = utf16_from_cp936(cp936, false);
+  if (!wide) return std::string();
+  return utf8_from_utf16(*wide).value_or(std::string());
 }
 
 std::optional<std::string> cp936_from_utf8(std::string_view utf8) {

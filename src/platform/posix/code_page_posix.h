@@ -21,6 +21,10 @@ void substitute_as_windows(UConverter* converter, UErrorCode* err);
 std::optional<std::string> utf8_from_cp936(std::string_view cp936);
 std::optional<std::string> cp936_from_utf8(std::string_view utf8);
 
+// For texts that must be read whatever they hold, as a browser decodes a page: a byte
+// sequence without a counterpart becomes U+FFFD and the bytes after it convert as usual.
+std::string utf8_from_cp936_lenient(std::string_view cp936);
+
 // For texts that must be shown whatever they hold (the executable's folder, the
 // temporary folder): characters without a counterpart become "?".
 std::string cp936_from_utf8_lenient(std::string_view utf8);

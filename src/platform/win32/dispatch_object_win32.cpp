@@ -80,18 +80,20 @@ bool invoke(IDispatch* dispatch, DISPID id, WORD flags, const std::vector<rt::Va
   return true;
 }
 
-rt::Variant invoke_member(IDispatch* dispatch, std::string_view member, WORD flags,
-                          const std::vector<rt::Variant>& args) {
+// Looks the member up and invokes it; false when either fails, and result is then empty.
+bool invoke_member(IDispatch* dispatch, std::string_view member, WORD flags, const std::vector<rt::Variant>& args,
+                   rt::Variant& result) {
+  result = rt::Variant();
   const std::optional<DISPID> id = member_id(dispatch, member);
-  rt::Variant result;
-  if (id) invoke(dispatch, *id, flags, args, &result);
-  return result;
+  return id && invoke(dispatch, *id, flags, args, &result);
 }
 
 }  // namespace
 
 rt::Variant DispatchObject::get(std::string_view member, const std::vector<rt::Variant>& args) {
-  return invoke_member(m_dispatch.get(), member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args);
+  rt::Variant result;
+  invoke_member(m_dispatch.get(), member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args, result);
+  return result;
 }
 
 bool DispatchObject::put(std::string_view member, const rt::Variant& value) {
@@ -100,7 +102,13 @@ bool DispatchObject::put(std::string_view member, const rt::Variant& value) {
 }
 
 rt::Variant DispatchObject::call(std::string_view member, const std::vector<rt::Variant>& args) {
-  return invoke_member(m_dispatch.get(), member, DISPATCH_METHOD, args);
+  rt::Variant result;
+  invoke_member(m_dispatch.get(), member, DISPATCH_METHOD, args, result);
+  return result;
+}
+
+bool DispatchObject::try_call(std::string_view member, const std::vector<rt::Variant>& args, rt::Variant& result) {
+  return invoke_member(m_dispatch.get(), member, DISPATCH_METHOD, args, result);
 }
 
 rt::Variant DispatchObject::default_value() {

@@ -20,6 +20,9 @@ class DispatchObject : public rt::ObjectImpl {
   rt::Variant get(std::string_view member, const std::vector<rt::Variant>& args) override;
   bool put(std::string_view member, const rt::Variant& value) override;
   rt::Variant call(std::string_view member, const std::vector<rt::Variant>& args) override;
+  // The call with its outcome: false for an unknown member, a failed HRESULT or an
+  // exception that the object raised.
+  bool try_call(std::string_view member, const std::vector<rt::Variant>& args, rt::Variant& result) override;
   // The member DISPID_VALUE.
   rt::Variant default_value() override;
 

@@ -80,6 +80,20 @@ TEST_F(DispatchObjectTest, FailuresGiveEmptyValues) {
   EXPECT_TRUE(object_from_dispatch(nullptr).empty());
 }
 
+TEST_F(DispatchObjectTest, ACheckedCallReportsTheObjectsOutcome) {
+  m_target->add(L"refuse", [](WORD, const std::vector<const VARIANT*>&, VARIANT*) { return E_ACCESSDENIED; });
+  rt::Variant answer;
+  EXPECT_TRUE(m_object.try_call("item", {"a"}, &answer));
+  EXPECT_EQ(answer.to_text(), "a|");
+  EXPECT_EQ(m_target->last_flags(), DISPATCH_METHOD);
+  // A failed HRESULT, an exception and an unknown member are each a failed call.
+  for (const char* failing : {"refuse", "fail", "missing"}) {
+    answer = rt::Variant("stale");
+    EXPECT_FALSE(m_object.try_call(failing, {}, &answer)) << failing;
+    EXPECT_TRUE(answer.is_empty()) << failing;
+  }
+}
+
 TEST_F(DispatchObjectTest, ObjectsAnsweredAndPassedKeepTheirReferencesBalanced) {
   auto child = TestDispatch::make();
   child->add_text(L"name", L"子");

@@ -1,9 +1,8 @@
-// A stand-in for a browser in another process, for the tests of the page scan: a hidden
-// "IEFrame" window holding an "Internet Explorer_Server" window, which answers the
-// registered "WM_HTML_GETOBJECT" with a page document of its own, marshalled for the HTML
-// document interface as a browser's document window does. The document has what the scan
-// uses: documentElement.outerHTML, location (whose default value is the address) and
-// open/write/Close, plus "rewrites", the number of pages written.
+// A stand-in for a browser in another process, for the tests of the page scan and the
+// page operations: a hidden "IEFrame" window holding an "Internet Explorer_Server"
+// window, which answers the registered "WM_HTML_GETOBJECT" with a page document of its
+// own (page_server_document.h), marshalled for the HTML document interface as a
+// browser's document window does.
 //   win32_page_server <frame title> <markup> <address>
 // The program ends when its frame is closed or after a minute, so that a failed test
 // leaves nothing running for long.
@@ -16,68 +15,14 @@
 #include <string>
 
 #include "platform/win32/com_apartment_win32.h"
-#include "platform/win32/test_dispatch_win32.h"
+#include "platform/win32/page_server/page_server_document.h"
 
 namespace {
 
 using w32::ComPtr;
 using w32::testing::TestDispatch;
 
-struct Page {
-  std::wstring markup;
-  std::wstring address;
-  std::wstring written;
-  int rewrites = 0;
-};
-
-IID html_document_iid() {
-  // {626FC520-A41E-11CF-A731-00A0C9082637}
-  return IID{0x626FC520, 0xA41E, 0x11CF, {0xA7, 0x31, 0x00, 0xA0, 0xC9, 0x08, 0x26, 0x37}};
-}
-
-HRESULT answer_text(VARIANT* result, const std::wstring& text) {
-  if (result != nullptr) {
-    result->vt = VT_BSTR;
-    result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  }
-  return S_OK;
-}
-
-ComPtr<TestDispatch> make_document(const std::shared_ptr<Page>& page) {
-  auto root = TestDispatch::make();
-  root->add(L"outerHTML", [page](WORD, const auto&, VARIANT* result) { return answer_text(result, page->markup); });
-  auto location = TestDispatch::make();
-  location->add(L"", [page](WORD, const auto&, VARIANT* result) { return answer_text(result, page->address); });
-  location->add(L"href", [page](WORD, const auto&, VARIANT* result) { return answer_text(result, page->address); });
-
-  auto document = TestDispatch::make({html_document_iid()});
-  document->add_object(L"documentElement", ComPtr<IDispatch>::share(root.get()));
-  document->add_object(L"location", ComPtr<IDispatch>::share(location.get()));
-  document->add(L"open", [page](WORD, const auto&, VARIANT*) {
-    page->written.clear();
-    return S_OK;
-  });
-  document->add(L"write", [page](WORD, const std::vector<const VARIANT*>& args, VARIANT*) {
-    for (const VARIANT* a : args) {
-      if (a->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-      page->written.append(a->bstrVal, SysStringLen(a->bstrVal));
-    }
-    return S_OK;
-  });
-  document->add(L"close", [page](WORD, const auto&, VARIANT*) {
-    page->markup = page->written;
-    ++page->rewrites;
-    return S_OK;
-  });
-  document->add(L"rewrites", [page](WORD, const auto&, VARIANT* result) {
-    if (result != nullptr) {
-      result->vt = VT_I4;
-      result->lVal = page->rewrites;
-    }
-    return S_OK;
-  });
-  return document;
-}
+using w32::page_server::html_document_iid;
 
 ComPtr<TestDispatch> g_document;
 UINT g_get_object = 0;
@@ -110,10 +55,10 @@ int main() {
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
   if (argv == nullptr || count != 4) return 2;
   w32::ComApartment com;
-  auto page = std::make_shared<Page>();
+  auto page = std::make_shared<w32::page_server::Page>();
   page->markup = argv[2];
   page->address = argv[3];
-  g_document = make_document(page);
+  g_document = w32::page_server::make_document(page);
   g_get_object = RegisterWindowMessageW(L"WM_HTML_GETOBJECT");
 
   if (!register_class(L"IEFrame", frame_procedure) || !register_class(L"Shell DocObject View", DefWindowProcW) ||

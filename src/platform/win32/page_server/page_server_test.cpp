@@ -75,6 +75,44 @@ TEST(PageServerTest, ADocumentInAnotherProcessIsReadAndRewritten) {
   desktop.destroy_window_for_testing(empty_frame);
 }
 
+// The page operations beyond the scan, through IDispatch across processes: the links and
+// forms of the stand-in's fixed page (page_server_document.h).
+TEST(PageServerTest, ClicksValuesAndSubmissionsReachThePageInAnotherProcess) {
+  ComApartment com;
+  DesktopWin32 desktop;
+  PageServer server(desktop, "elements", "<html><body>page</body></html>", "http://page.example/");
+  ASSERT_NE(server.frame(), 0u);
+  tav::PageDocument page(desktop);
+  ASSERT_TRUE(attach_within_tries(page, server.frame()));
+  const auto clicks = [&](const char* id) { return page.find_element(id, 0).get("clicks").to_int(); };
+
+  EXPECT_TRUE(page.click_link("新闻", 3));
+  EXPECT_TRUE(page.click_link("http://page.example/", 4, true));
+  EXPECT_TRUE(page.click_link("3", 2));
+  EXPECT_FALSE(page.click_link("4", 2));
+  EXPECT_FALSE(page.click_link("不在页面上", 3));
+  EXPECT_EQ(clicks("home"), 1);
+  EXPECT_EQ(clicks("news"), 1);
+  EXPECT_EQ(clicks("mail"), 1);
+  EXPECT_EQ(page.get_elements_by_tag("A").get("length").to_int(), 3);
+  EXPECT_EQ(page.document().get("links").to_object().get("length").to_int(), 2);
+
+  EXPECT_TRUE(page.set_element_value("q", 0, "关键词"));
+  EXPECT_EQ(page.get_element_value("q", 0), "关键词");
+  EXPECT_TRUE(page.set_element_value("q", 1, "按名字"));
+  EXPECT_EQ(page.get_element_value("q", 0), "按名字");
+  EXPECT_FALSE(page.set_element_value("missing", 0, "x")) << "no element answers, so no write succeeds";
+  EXPECT_FALSE(page.set_element_value("home", 0, "x")) << "the page refuses the write";
+
+  EXPECT_TRUE(page.submit_form("search", 0));
+  EXPECT_TRUE(page.submit_form("2", 2));
+  ASSERT_TRUE(page.get_form("order", 1).put("refusesSubmit", true));
+  EXPECT_FALSE(page.submit_form("order", 0)) << "the refused submission is reported";
+  EXPECT_FALSE(page.submit_form("nothing", 0));
+  EXPECT_EQ(page.get_form("search", 0).get("submits").to_int(), 1);
+  EXPECT_EQ(page.get_form("order", 0).get("submits").to_int(), 1);
+}
+
 TEST(PageServerTest, TheScanBlocksTheMatchingBrowserPageOnly) {
   ComApartment com;
   hl::World world;

@@ -3,13 +3,10 @@
 #include <memory>
 
 #include "browser/page_document.h"
-#include "platform/headless/desktop_headless.h"
-#include "platform/headless/fake_dom.h"
+#include "browser/page_test_fixture.h"
 
 namespace tav {
 namespace {
-
-using hl::FakeDom;
 
 constexpr char kForm[] =
     "<body><div id=box>Some <b>bold</b> text</div>"
@@ -17,19 +14,7 @@ constexpr char kForm[] =
     "<input type=checkbox id=agree name=agree onclick='tick()'>"
     "<span id=login>not the input</span></body>";
 
-class PageElementsTest : public ::testing::Test {
- protected:
-  PageDocument attached(std::string_view markup) {
-    dom = FakeDom::parse(markup);
-    PageDocument page(desktop);
-    EXPECT_TRUE(page.attach(rt::Object(dom)));
-    return page;
-  }
-  hl::FakeElement& element(const char* id) { return *dom->element_by_id(id); }
-
-  hl::DesktopHeadless desktop;
-  std::shared_ptr<FakeDom> dom;
-};
+using PageElementsTest = testing::PageFixture;
 
 TEST_F(PageElementsTest, FindElementLooksUpANameInModeOneAndAnIdOtherwise) {
   const PageDocument page = attached(kForm);
@@ -54,16 +39,40 @@ TEST_F(PageElementsTest, ValuesAreReadAndWrittenThroughTheFoundElement) {
   PageDocument page = attached(kForm);
   EXPECT_EQ(page.get_element_value("user", 0), "ann");
   EXPECT_EQ(page.get_element_value("login", 1), "ann");
-  EXPECT_TRUE(page.set_element_value("second", 0, "carl"));
-  EXPECT_EQ(element("second").attribute("value"), "carl");
-  EXPECT_TRUE(page.set_element_value("login", 1, "dora"));
-  EXPECT_EQ(element("user").attribute("value"), "dora");
-
   const std::string before = dom->root()->outer_html();
+  EXPECT_TRUE(page.set_element_value("second", 0, "carl"));
+  EXPECT_EQ(page.get_element_value("second", 0), "carl");
+  EXPECT_TRUE(page.set_element_value("login", 1, "多拉"));
+  EXPECT_EQ(page.get_element_value("user", 0), "多拉");
+  // What a user or script types is the control's value, not its markup.
+  EXPECT_EQ(dom->root()->outer_html(), before);
+  EXPECT_EQ(element("user").attribute("value"), "ann");
+
   EXPECT_FALSE(page.set_element_value("nobody", 0, "x"));
   EXPECT_FALSE(page.set_element_value("nobody", 1, "x"));
   EXPECT_EQ(page.get_element_value("nobody", 0), "");
   EXPECT_EQ(dom->root()->outer_html(), before);
+}
+
+TEST_F(PageElementsTest, ValuesFollowTheKindOfControl) {
+  PageDocument page = attached(
+      "<body><input id=text value='one'><textarea id=area>a <b>not bold</b></textarea>"
+      "<input id=file type=file><input id=tick type=checkbox><input id=secret type=password>"
+      "<select id=pick><option value=a>Alpha<option>Beta</select></body>");
+  EXPECT_EQ(page.get_element_value("area", 0), "a <b>not bold</b>") << "a text area's content is text";
+  EXPECT_EQ(page.get_element_value("tick", 0), "on") << "a check box without a value reads \"on\"";
+  EXPECT_EQ(page.get_element_value("pick", 0), "a") << "the first option is shown when none is selected";
+  // A browser never lets a script pick a file; it may clear the box.
+  EXPECT_FALSE(page.set_element_value("file", 0, "C:\\secret.txt"));
+  EXPECT_TRUE(page.set_element_value("file", 0, ""));
+  // One-line boxes drop line breaks; a select takes the option of that value.
+  EXPECT_TRUE(page.set_element_value("secret", 0, "pass\r\nword"));
+  EXPECT_EQ(page.get_element_value("secret", 0), "password");
+  EXPECT_TRUE(page.set_element_value("pick", 0, "Beta"));
+  EXPECT_EQ(rt::Object(dom->element_by_id("pick")).get("selectedIndex").to_int(), 1);
+  EXPECT_TRUE(page.set_element_value("pick", 0, "Gamma"));
+  EXPECT_EQ(rt::Object(dom->element_by_id("pick")).get("selectedIndex").to_int(), -1);
+  EXPECT_EQ(page.get_element_value("pick", 0), "");
 }
 
 TEST_F(PageElementsTest, AnUnattachedPageFindsNothingAndWritesNothing) {
@@ -95,11 +104,12 @@ TEST_F(PageElementsTest, TextAccessorsReadAndWriteTheGivenElement) {
   EXPECT_EQ(PageDocument::get_outer_html(box), "<div id=\"box\">Some <b>bold</b> text</div>");
   EXPECT_EQ(PageDocument::get_outer_text(box), "Some bold text");
 
-  EXPECT_TRUE(PageDocument::set_inner_html(box, "<i>new</i>"));
-  EXPECT_EQ(element("box").inner_html(), "<i>new</i>");
-  EXPECT_TRUE(PageDocument::set_inner_text(box, "<plain>"));
-  EXPECT_EQ(element("box").inner_text(), "<plain>");
-  EXPECT_TRUE(element("box").children().front()->is_text());
+  // Written HTML is parsed as the element's content, as the browser parses it.
+  EXPECT_TRUE(PageDocument::set_inner_html(box, "<p>new<p>two &lt;3"));
+  EXPECT_EQ(element("box").inner_html(), "<p>new</p><p>two &lt;3</p>");
+  EXPECT_TRUE(PageDocument::set_inner_text(box, "<plain> & text"));
+  EXPECT_EQ(element("box").inner_html(), "&lt;plain&gt; &amp; text");
+  EXPECT_EQ(element("box").inner_text(), "<plain> & text");
   // A write the page refuses answers false.
   EXPECT_FALSE(PageDocument::set_inner_html(page.find_element("user", 0), "x"));
 
@@ -108,6 +118,9 @@ TEST_F(PageElementsTest, TextAccessorsReadAndWriteTheGivenElement) {
   EXPECT_EQ(element("e").inner_text(), "em");
   EXPECT_TRUE(PageDocument::set_outer_text(box, "gone"));
   EXPECT_EQ(dom->element_by_id("box"), nullptr);
+  EXPECT_EQ(dom->body()->children().front()->kind(), hl::HtmlNode::Kind::text);
+  // The root has no parent to take its place.
+  EXPECT_FALSE(PageDocument::set_outer_html(rt::Object(dom->root()), "<p>x</p>"));
 
   const rt::Object none;
   EXPECT_EQ(PageDocument::get_inner_html(none), "");
@@ -132,23 +145,27 @@ TEST_F(PageElementsTest, FireEventPassesTheElementsOwnPropertyOfThatName) {
   EXPECT_FALSE(PageDocument::fire_event(rt::Object(), "onclick"));
 
   PageDocument::focus_element(page.find_element("user", 0));
-  PageDocument::focus_element(rt::Object());
   EXPECT_EQ(element("user").focuses(), 1);
+  // An empty element focuses nothing on the page.
+  PageDocument::focus_element(rt::Object());
+  for (const auto& e : dom->elements()) EXPECT_EQ(e->focuses(), e.get() == &element("user") ? 1 : 0);
 }
 
 TEST_F(PageElementsTest, ShowElementRetypesInputsAndStylesEverythingElse) {
   const PageDocument page = attached(kForm);
   EXPECT_TRUE(PageDocument::show_element(page.find_element("agree", 0), true));
-  EXPECT_EQ(element("agree").attribute("type"), "text");
+  EXPECT_EQ(page.find_element("agree", 0).get("type").to_text(), "text");
   EXPECT_TRUE(PageDocument::show_element(page.find_element("user", 0), false));
-  EXPECT_EQ(element("user").attribute("type"), "hidden");
+  EXPECT_EQ(page.find_element("user", 0).get("type").to_text(), "hidden");
   EXPECT_EQ(element("user").style("display"), "");
 
+  // The style object writes through to the element's style attribute, as the browser's does.
   const rt::Object box = page.find_element("box", 0);
   EXPECT_TRUE(PageDocument::show_element(box, false));
   EXPECT_EQ(element("box").style("display"), "none");
+  EXPECT_EQ(PageDocument::get_outer_html(box), "<div id=\"box\" style=\"display: none;\">Some <b>bold</b> text</div>");
   EXPECT_TRUE(PageDocument::show_element(box, true));
-  EXPECT_EQ(element("box").style("display"), "block");
+  EXPECT_EQ(box.get("style").to_object().get("display").to_text(), "block");
   EXPECT_FALSE(element("box").has_attribute("type"));
   EXPECT_FALSE(PageDocument::show_element(rt::Object(), true));
 }
@@ -166,6 +183,28 @@ TEST_F(PageElementsTest, NamedGroupsWrapTheElementsOfOneName) {
   EXPECT_TRUE(group.is_ticked(1));
   EXPECT_FALSE(group.is_ticked(2));
   EXPECT_EQ(page.get_named_group("other").count(), 0);
+}
+
+TEST_F(PageElementsTest, ARadioGroupIsTheButtonsOfOneNameInOneForm) {
+  const PageDocument page = attached(
+      "<body><form id=a><input type=radio name=size value=s checked><input type=radio name=size value=m>"
+      "</form><form id=b><input type=radio name=size value=l checked></form>"
+      "<input type=radio name=size value=xl checked><input type=checkbox name=size value=box checked></body>");
+  NamedElementGroup sizes = page.get_named_group("size");
+  ASSERT_EQ(sizes.count(), 5);
+  const auto ticks = [&] {
+    std::string shown;
+    for (int n = 1; n <= sizes.count(); ++n) shown += sizes.is_ticked(n) ? '1' : '0';
+    return shown;
+  };
+  EXPECT_EQ(ticks(), "10111");
+  // Ticking m unticks s, its partner in form a, and nothing of the other form, of no
+  // form, or a check box of the same name.
+  sizes.tick(2);
+  EXPECT_EQ(ticks(), "01111");
+  sizes.untick(4);
+  sizes.tick(1);
+  EXPECT_EQ(ticks(), "10101");
 }
 
 TEST_F(PageElementsTest, SelectBoxesAreFoundByNameIdOrPosition) {

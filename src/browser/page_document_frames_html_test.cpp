@@ -3,13 +3,10 @@
 #include <memory>
 
 #include "browser/page_document.h"
-#include "platform/headless/desktop_headless.h"
-#include "platform/headless/fake_dom.h"
+#include "browser/page_test_fixture.h"
 
 namespace tav {
 namespace {
-
-using hl::FakeDom;
 
 constexpr char kPage[] =
     "<html><head><title>Start</title></head><body>"
@@ -23,17 +20,9 @@ struct LookUpCase {
   const char* found;  // the host element's or form's id, "" for nothing
 };
 
-class PageFramesTest : public ::testing::Test {
+class PageFramesTest : public testing::PageFixture {
  protected:
-  PageDocument attached(std::string_view markup = kPage) {
-    dom = FakeDom::parse(markup, "http://start.example/");
-    PageDocument page(desktop);
-    EXPECT_TRUE(page.attach(rt::Object(dom)));
-    return page;
-  }
-
-  hl::DesktopHeadless desktop;
-  std::shared_ptr<FakeDom> dom;
+  PageDocument attached(std::string_view markup = kPage) { return PageFixture::attached(markup, "http://start.example/"); }
 };
 
 TEST_F(PageFramesTest, FramesAreCountedAndFoundIgnoringCase) {
@@ -53,7 +42,8 @@ TEST_F(PageFramesTest, FramesAreCountedAndFoundIgnoringCase) {
     const rt::Object host = page.get_frame_element(c.key, c.mode);
     EXPECT_EQ(host.get("id").to_text(), c.found) << c.key << " " << c.mode;
   }
-  EXPECT_EQ(page.get_frame_element("main", 0).get("src").to_text(), "/a.html");
+  // The frame's address reads absolute, against the page's.
+  EXPECT_EQ(page.get_frame_element("main", 0).get("src").to_text(), "http://start.example/a.html");
 }
 
 TEST_F(PageFramesTest, FormsAreFoundExactlyAndSubmitted) {
@@ -67,17 +57,30 @@ TEST_F(PageFramesTest, FormsAreFoundExactlyAndSubmitted) {
     EXPECT_EQ(page.get_form(c.key, c.mode).get("id").to_text(), c.found) << c.key << " " << c.mode;
     EXPECT_EQ(page.submit_form(c.key, c.mode), *c.found != '\0') << c.key << " " << c.mode;
     for (const char* id : {"F1", "f2b"}) {
-      EXPECT_EQ(dom->element_by_id(id)->submits(), id == std::string_view(c.found) ? 1 : 0)
-          << c.key << " " << c.mode << " " << id;
+      EXPECT_EQ(element(id).submits(), id == std::string_view(c.found) ? 1 : 0) << c.key << " " << c.mode << " " << id;
     }
   }
+}
+
+TEST_F(PageFramesTest, SubmitFormReportsAFormThatRefusesTheSubmission) {
+  PageDocument page = attached();
+  element("F1").refuse_submits_for_testing();
+  // The form is found, but its submit call fails: that is not a submission.
+  EXPECT_FALSE(page.get_form("main", 0).empty());
+  EXPECT_FALSE(page.submit_form("main", 0));
+  EXPECT_EQ(element("F1").submits(), 0);
+  EXPECT_TRUE(page.submit_form("Search", 0));
+  EXPECT_EQ(element("f2b").submits(), 1);
 }
 
 TEST_F(PageFramesTest, TheWindowNavigatesAndRunsScripts) {
   PageDocument page = attached();
   page.navigate("http://next.example/");
-  EXPECT_EQ(dom->window().navigations(), (std::vector<std::string>{"http://next.example/"}));
-  EXPECT_EQ(dom->address(), "http://next.example/");
+  page.navigate("next/page.html");
+  // The window goes to the absolute address; the page stays until the new one is loaded.
+  EXPECT_EQ(dom->window().navigations(),
+            (std::vector<std::string>{"http://next.example/", "http://start.example/next/page.html"}));
+  EXPECT_EQ(page.read_property("location"), "http://start.example/");
 
   page.exec_script("MsgBox 1");
   page.exec_script("alert(1)", "JScript");
@@ -97,6 +100,9 @@ TEST_F(PageFramesTest, PropertiesWithAnArgumentAndElementListsComeFromTheDocumen
 }
 
 TEST_F(PageFramesTest, AnUnattachedPageHasNoFramesFormsOrPopups) {
+  // A page is shown beside the unattached object: nothing the object does reaches it.
+  PageDocument shown = attached();
+  const rt::Object popup = shown.show_popup(1, 2, 3, 4, "<b>shown</b>");
   PageDocument page(desktop);
   EXPECT_EQ(page.frame_count(), 0);
   EXPECT_TRUE(page.get_frame("1", 2).empty());
@@ -109,15 +115,20 @@ TEST_F(PageFramesTest, AnUnattachedPageHasNoFramesFormsOrPopups) {
   page.navigate("http://x.example/");
   page.exec_script("x");
   PageDocument::hide_popup(rt::Object());
+  EXPECT_TRUE(dom->window().navigations().empty());
+  EXPECT_TRUE(dom->window().scripts().empty());
+  ASSERT_EQ(dom->window().popups().size(), 1u);
+  EXPECT_TRUE(popup.get("isOpen").to_bool());
+  EXPECT_EQ(element("F1").submits() + element("f2b").submits(), 0);
 }
 
 TEST_F(PageFramesTest, APopupIsStyledFilledAndShown) {
   PageDocument page = attached();
   const rt::Object popup = page.show_popup(10, 20, 300, 100, "<b>Hello</b>");
   ASSERT_EQ(dom->window().popups().size(), 1u);
-  const hl::FakePopup& shown = *dom->window().popups()[0];
+  const hl::html::Popup& shown = *dom->window().popups()[0];
   EXPECT_EQ(popup.get(), &shown);
-  const hl::FakeElement& body = *shown.document()->body();
+  const hl::HtmlNode& body = *shown.document()->body();
   EXPECT_EQ(body.style("backgroundColor"), "FFFFFF");
   EXPECT_EQ(body.style("border"), "solid C0C0C0 1px");
   EXPECT_EQ(body.inner_html(), "<b>Hello</b>");
@@ -129,24 +140,12 @@ TEST_F(PageFramesTest, APopupIsStyledFilledAndShown) {
 
   const rt::Object anchor(dom->element_by_id("home"));
   page.show_popup(-5, 0, 50, 60, "", 0x00FF8000, 3, 0x000000FF, anchor);
-  const hl::FakePopup& second = *dom->window().popups()[1];
+  const hl::html::Popup& second = *dom->window().popups()[1];
   EXPECT_EQ(second.document()->body()->style("backgroundColor"), "0080FF");
   EXPECT_EQ(second.document()->body()->style("border"), "solid FF0000 3px");
   EXPECT_EQ(second.place(), (std::vector<int>{-5, 0, 50, 60}));
   ASSERT_TRUE(second.anchor().has_value());
   EXPECT_EQ(*second.anchor(), anchor);
-}
-
-TEST(PageColourTest, ColourToHexWritesTheLowThreeBytesLowestFirst) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "000000"},
-      {0x00FF8000, "0080FF"},
-      {0x000A0B0C, "0C0B0A"},
-      {0x00FFFFFF, "FFFFFF"},
-      {static_cast<std::int32_t>(0xFF123456u), "563412"},
-      {-1, "FFFFFF"},
-  };
-  for (const auto& [colour, hex] : cases) EXPECT_EQ(PageDocument::colour_to_hex(colour), hex) << colour;
 }
 
 }  // namespace

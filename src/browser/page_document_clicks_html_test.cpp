@@ -3,24 +3,22 @@
 #include <memory>
 
 #include "browser/page_document.h"
-#include "platform/headless/desktop_headless.h"
-#include "platform/headless/fake_dom.h"
-#include "platform/headless/services_headless.h"
+#include "browser/page_test_fixture.h"
 
 namespace tav {
 namespace {
 
-using hl::FakeDom;
-
+// The page is at http://start.example/dir/page.html: its links and pictures read as the
+// absolute addresses that the browser makes of them.
 constexpr char kLinks[] =
-    "<body><a id=l1 href='http://news.example/today'>Today's news</a>"
+    "<body><a id=l1 href='http://news.example/today'>Today&#39;s news</a>"
     "<a id=l2 name=sp href='/sport'>Sport</a><a id=l3>No address</a>"
     "<div id=d name=sp>not a link</div></body>";
 
 constexpr char kInputs[] =
     "<body><input id=t type=text value=Go src=/go.png><input id=s TYPE=SUBMIT value='Go on'>"
     "<input id=c type=checkbox value=Go><input id=b type=button value=Back>"
-    "<input id=i type=image src='/pics/Go.png' value=pic><input id=r type=reset value=Clear></body>";
+    "<input id=i type=image src='pics/Go.png' value=pic><input id=r type=reset value=Clear></body>";
 
 struct ClickCase {
   const char* key;
@@ -29,22 +27,8 @@ struct ClickCase {
   const char* clicked;  // the id of the one element clicked, "" for none
 };
 
-class PageClicksTest : public ::testing::Test {
+class PageClicksTest : public testing::PageFixture {
  protected:
-  PageDocument attached(std::string_view markup) {
-    dom = FakeDom::parse(markup);
-    PageDocument page(desktop, shell);
-    EXPECT_TRUE(page.attach(rt::Object(dom)));
-    return page;
-  }
-  // The ids of the elements clicked so far, each as often as it was clicked.
-  std::string clicked() const {
-    std::string ids;
-    for (const auto& e : dom->elements()) {
-      for (int i = 0; i < e->clicks(); ++i) ids += e->attribute("id");
-    }
-    return ids;
-  }
   // Runs each case on a fresh page, so that each shows the one element it clicked.
   template <typename Click>
   void check(std::string_view markup, std::initializer_list<ClickCase> cases, Click click) {
@@ -54,10 +38,6 @@ class PageClicksTest : public ::testing::Test {
       EXPECT_EQ(clicked(), c.clicked) << c.key << " mode " << c.mode << " exact " << c.exact;
     }
   }
-
-  hl::DesktopHeadless desktop;
-  hl::ShellHeadless shell;
-  std::shared_ptr<FakeDom> dom;
 };
 
 TEST_F(PageClicksTest, ClickLinkFindsOneLinkByIdNamePositionTextOrAddress) {
@@ -67,7 +47,11 @@ TEST_F(PageClicksTest, ClickLinkFindsOneLinkByIdNamePositionTextOrAddress) {
             {"0", 2, false, ""},        {"x", 2, false, ""},        {"-1", 2, false, ""},
             {"NEWS", 3, false, "l1"},   {"NEWS", 3, true, ""},      {"news", 3, true, ""},
             {"Today's news", 3, true, "l1"}, {"o", 3, false, "l1"}, {"", 3, false, ""},
-            {"SPORT", 4, false, "l2"},  {"/sport", 4, true, "l2"},  {"/SPORT", 4, true, ""},
+            // The address a link reads is absolute: the relative one that the page wrote
+            // fits only as a part of it.
+            {"SPORT", 4, false, "l2"},  {"/sport", 4, true, ""},    {"/sport", 4, false, "l2"},
+            {"http://start.example/sport", 4, true, "l2"}, {"HTTP://START.EXAMPLE/SPORT", 4, true, ""},
+            // A link without an address reads "" as its address.
             {"", 4, true, "l3"},        {"d", 0, false, "d"},       {"sp", 1, false, "l2"},
             {"nothing", 0, false, ""},  {"nothing", 1, false, ""},  {"l1", 5, false, ""},
             {"l1", -1, false, ""},
@@ -82,10 +66,31 @@ TEST_F(PageClicksTest, ClickInputButtonCountsAndMatchesButtonLikeInputsOnly) {
             {"4", 2, false, "r"},     {"5", 2, false, ""},      {"0", 2, false, ""},
             {"go", 3, false, "s"},    {"Go", 3, true, ""},      {"Back", 3, true, "b"},
             {"clear", 3, false, "r"}, {"PIC", 3, false, "i"},   {"GO.PNG", 4, false, "i"},
-            {"/go.png", 4, true, ""}, {"/pics/Go.png", 4, true, "i"}, {"c", 0, false, "c"},
+            // A text box's src is not an image's, whatever it holds; an image's reads
+            // absolute, against the page's folder.
+            {"/go.png", 4, true, ""}, {"pics/Go.png", 4, true, ""},
+            {"http://start.example/dir/pics/Go.png", 4, true, "i"}, {"c", 0, false, "c"},
             {"t", 0, false, "t"},     {"s", 5, false, ""},      {"s", -1, false, ""},
         },
         [](PageDocument& page, const ClickCase& c) { return page.click_input_button(c.key, c.mode, c.exact); });
+}
+
+TEST_F(PageClicksTest, AClickDoesWhatTheBrowserDoesWithTheElement) {
+  PageDocument page = attached(
+      "<body><a id=rel href='../news/today.html?x=1#top'>News</a><a id=js href='javascript:void(0)'>Menu</a>"
+      "<form id=f action=/search><input id=box type=checkbox name=x><input id=go type=submit value=Go>"
+      "</form></body>");
+  // A link sends the window to the absolute address of its href; a script link goes
+  // nowhere.
+  EXPECT_TRUE(page.click_link("News", 3));
+  EXPECT_TRUE(page.click_link("Menu", 3));
+  EXPECT_EQ(dom->window().navigations(), (std::vector<std::string>{"http://start.example/news/today.html?x=1#top"}));
+  EXPECT_EQ(page.read_property("location"), kAddress) << "the page stays until another one is loaded";
+  // A check box is ticked by a click, and a submit button submits its form.
+  EXPECT_TRUE(page.click_input_button("box", 0));
+  EXPECT_EQ(rt::Object(dom->element_by_id("box")).get("checked").to_double(), -1.0);
+  EXPECT_TRUE(page.click_input_button("Go", 3, true));
+  EXPECT_EQ(element("f").submits(), 1);
 }
 
 TEST_F(PageClicksTest, NothingIsClickedOnAPageWithoutSuchElementsOrWithoutAPage) {
@@ -101,29 +106,36 @@ TEST_F(PageClicksTest, NothingIsClickedOnAPageWithoutSuchElementsOrWithoutAPage)
 }
 
 TEST_F(PageClicksTest, TheSelectionReadsAsTextOrHtmlAndIsReplacedByPastedHtml) {
-  PageDocument page = attached("<body><p id=p>one <b>two</b></p></body>");
+  PageDocument page = attached("<body><p id=p>one <b>two</b>\n  three</p></body>");
   EXPECT_EQ(page.get_selection_text(1), "") << "no selection gives no range";
   page.paste_html_at_selection("<i>lost</i>");
-  EXPECT_EQ(dom->element_by_id("p")->inner_html(), "one <b>two</b>");
+  EXPECT_EQ(element("p").inner_html(), "one <b>two</b>\n  three");
 
   dom->select(dom->element_by_id("p"));
-  EXPECT_EQ(page.get_selection_text(1), "one <b>two</b>");
-  EXPECT_EQ(page.get_selection_text(7), "one <b>two</b>");
-  EXPECT_EQ(page.get_selection_text(0), "one two");
-  EXPECT_EQ(page.get_selection_text(-3), "one two");
-  EXPECT_EQ(page.get_selection_text(), "one two");
-  page.paste_html_at_selection("<i>new</i>");
-  EXPECT_EQ(dom->element_by_id("p")->inner_html(), "<i>new</i>");
+  // A browser's range text folds the white space of the markup as the page shows it.
+  EXPECT_EQ(page.get_selection_text(1), "one <b>two</b>\n  three");
+  EXPECT_EQ(page.get_selection_text(7), "one <b>two</b>\n  three");
+  EXPECT_EQ(page.get_selection_text(0), "one two three");
+  EXPECT_EQ(page.get_selection_text(-3), "one two three");
+  EXPECT_EQ(page.get_selection_text(), "one two three");
 
+  // An object attached to no page neither reads nor replaces this page's selection.
   PageDocument unattached(desktop);
   EXPECT_EQ(unattached.get_selection_text(), "");
-  unattached.paste_html_at_selection("x");
+  unattached.paste_html_at_selection("<i>elsewhere</i>");
+  EXPECT_EQ(page.get_selection_text(1), "one <b>two</b>\n  three");
+
+  page.paste_html_at_selection("<i>new</i><tr><td>cell");
+  // The pasted HTML is parsed as the selected element's content: a table row cannot
+  // stand in a paragraph, so only its text stays.
+  EXPECT_EQ(element("p").inner_html(), "<i>new</i>cell");
+  EXPECT_EQ(page.get_selection_text(), "") << "the range collapses after the paste";
 }
 
 TEST_F(PageClicksTest, ScriptDialogsAreSilencedWithFourJScriptFunctions) {
   PageDocument page = attached("<body></body>");
   page.suppress_script_dialogs();
-  hl::FakeWindow& window = dom->window();
+  hl::html::Window& window = dom->window();
   ASSERT_EQ(window.scripts().size(), 4u);
   const char* expected[] = {"function alert(){return;}", "function confirm(){return;}",
                             "function prompt(){return;}", "function showModalDialog(){return;}"};
@@ -137,43 +149,12 @@ TEST_F(PageClicksTest, ScriptDialogsAreSilencedWithFourJScriptFunctions) {
   }
   EXPECT_TRUE(window.dialogs().empty());
 
-  PageDocument(desktop).suppress_script_dialogs();  // unattached: nothing to do
-}
-
-TEST_F(PageClicksTest, DocumentWindowsAreCollectedDepthFirstAndAppended) {
-  desktop.set_next_handle_for_testing(0x80000010u);
-  const rt::WindowHandle top = desktop.add_window("IEFrame", "");
-  const rt::WindowHandle tab = desktop.add_window_last("TabWindowClass", "", top);
-  const rt::WindowHandle outer = desktop.add_window_last("Internet Explorer_Server", "", tab);
-  const rt::WindowHandle inner = desktop.add_window_last("Internet Explorer_Server", "", outer);
-  desktop.add_window_last("internet explorer_server", "", tab);
-  const rt::WindowHandle second = desktop.add_window_last("Internet Explorer_Server", "", top);
-  const rt::WindowHandle lone = desktop.add_window("Notepad", "");
-
-  const PageDocument page(desktop);
-  std::vector<rt::WindowHandle> handles;
-  EXPECT_TRUE(page.collect_ie_server_windows(top, handles));
-  EXPECT_EQ(handles, (std::vector<rt::WindowHandle>{outer, inner, second}));
-  EXPECT_TRUE(page.collect_ie_server_windows(tab, handles));
-  EXPECT_EQ(handles, (std::vector<rt::WindowHandle>{outer, inner, second, outer, inner}));
-
-  // A window without children adds nothing; the answer is whether the array held any.
-  EXPECT_TRUE(page.collect_ie_server_windows(lone, handles));
-  EXPECT_EQ(handles.size(), 5u);
-  std::vector<rt::WindowHandle> none;
-  EXPECT_FALSE(page.collect_ie_server_windows(lone, none));
-  EXPECT_FALSE(page.collect_ie_server_windows(inner, none));
-  EXPECT_TRUE(none.empty());
-}
-
-TEST_F(PageClicksTest, ShellOpenHandsTheTargetToTheShell) {
-  PageDocument page(desktop, shell);
-  page.shell_open("http://www.example.com/a?b=1&c=2");
-  page.shell_open("C:\\Program Files\\报告.txt");
-  EXPECT_EQ(shell.opened(),
-            (std::vector<std::string>{"http://www.example.com/a?b=1&c=2", "C:\\Program Files\\报告.txt"}));
-  PageDocument(desktop).shell_open("http://ignored.example/");
-  EXPECT_EQ(shell.opened().size(), 2u);
+  // Unattached, the operation reaches no page: another page's dialogs still show.
+  PageDocument other = attached("<body></body>");
+  PageDocument(desktop).suppress_script_dialogs();
+  rt::Object(dom).get("parentWindow").to_object().call("alert", {rt::Variant("still here")});
+  EXPECT_EQ(dom->window().dialogs(), (std::vector<std::string>{"alert: still here"}));
+  EXPECT_TRUE(dom->window().scripts().empty());
 }
 
 }  // namespace
