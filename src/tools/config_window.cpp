@@ -35,14 +35,9 @@ std::string path(const App& app, std::string_view relative) {
 
 void show_message(App& app, std::string_view text) { app.gui.message_box(text); }
 
-// The settings folder of a program folder that was copied without it: the settings files
-// cannot be written into a folder that does not exist.
-void make_settings_folder(App& app) { app.sv.files.create_folder(app.run_dir() + "\\element"); }
-
 // A setting stored the moment it changes; a write that fails (or that could not read the
 // file first, which it then leaves as it is) is told at once.
 void store_setting(App& app, std::string_view section, std::string_view key, std::string_view value) {
-  make_settings_folder(app);
   if (!rt::ini_write(app.sv.files, app.sv.system_text, path(app, kStrengthFile), section, key, value)) {
     show_message(app, kSettingNotSaved);
   }
@@ -129,7 +124,6 @@ void save_configuration(App& app) {
   if (!hash || !app.sv.registry.write(kPasswordKey, kPasswordValue, *hash)) {
     return show_message(app, kPasswordNotSaved);
   }
-  make_settings_folder(app);
   if (!app.sv.registry.write(kPasswordKey, kMuluValue, gui.text(kConfigWindow, cfg::kMuluBox)) ||
       !rt::ini_write(app.sv.files, app.sv.system_text, path(app, kSavedFlagFile), "pb", "ne", "1")) {
     return show_message(app, kConfigurationNotSaved);

@@ -209,6 +209,7 @@ TEST_F(ConfigWindowTest, PersonalInfoIsStoredInKeyOrderAndReadBack) {
 
 TEST_F(ConfigWindowTest, UntouchedSexBoxesStoreEmptyValuesAndAStoredOneKeepsIt) {
   start();
+  g.w.put_file("element\\stkfl.tvr", "");
   open();
   EXPECT_EQ(text("组合框1"), "");
   EXPECT_EQ(g.w.gui.get(kConfigWindow, "组合框1", rt::Prop::Selection).to_int(), -1);
