@@ -1,7 +1,7 @@
 // The GUI's contract, against the headless GUI and real windows alike, with Windows'
 // answers as the truth: a window's placement and rectangle, what the screen shows of its
 // controls, the combo box as an editable box with a list, sliders, long edit texts, tabs,
-// timer periods and the end of the session.
+// timer periods, list views and the end of the session.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,8 @@ namespace {
 using rt::ControlKind;
 using rt::Event;
 using rt::Prop;
+
+constexpr rt::ListColumn kColumns[] = {{"程序名", 100}, {"文件MD5值", 220}};
 
 constexpr rt::ControlSpec kControls[] = {
     {ControlKind::TabControl, "tabs", 1, 8, 8, 300, 200, "", 0, {}, -1, "一\n二"},
@@ -29,6 +31,7 @@ constexpr rt::ControlSpec kControls[] = {
     {ControlKind::EditBox, "plain", 10, 320, 180, 100, 20, "", rt::kMultiLine | rt::kHScroll},
     {ControlKind::EditBox, "log", 11, 320, 210, 100, 40, "", rt::kMultiLine | rt::kHScroll | rt::kNoTextLimit},
     {ControlKind::Timer, "timer", 12, 0, 0, 0, 0, ""},
+    {ControlKind::ListView, "list", 13, 8, 214, 300, 70, "", 0, {}, -1, {}, 0, 0, 0, kColumns},
 };
 constexpr rt::EventBinding kEvents[] = {
     {"", Event::CanBeClosed, "can_be_closed"},
@@ -253,6 +256,41 @@ TEST_P(GuiContract, TimerPeriodsReadBackAsSet) {
   // Only a timer has a period.
   set("inside", Prop::TimerPeriod, 50);
   EXPECT_EQ(get("inside", Prop::TimerPeriod), 0);
+}
+
+TEST_P(GuiContract, AListViewShowsItsFormsColumnsAndKeepsItsRows) {
+  EXPECT_EQ(fixture->list_view_columns(kKey, "list"),
+            (std::vector<ShownColumn>{{"程序名", 100}, {"文件MD5值", 220}}));
+  EXPECT_TRUE(in_sight("list"));
+  EXPECT_EQ(gui().list_count(kKey, "list"), 0);
+  EXPECT_EQ(get("list", Prop::Selection), -1);
+  // Each row is added at the end; its first column reads back.
+  const std::vector<std::string> rows{"游戏.exe", "b.exe", "c.exe"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(gui().list_add(kKey, "list", rows[i]), static_cast<int>(i));
+  }
+  EXPECT_EQ(gui().list_count(kKey, "list"), 3);
+  EXPECT_EQ(gui().list_item(kKey, "list", 0), "游戏.exe");
+  EXPECT_EQ(gui().list_item(kKey, "list", 3), "");
+  EXPECT_EQ(gui().list_item(kKey, "list", -1), "");
+  // The selection follows its row when a row before it goes, and goes with its row.
+  set("list", Prop::Selection, 2);
+  EXPECT_EQ(get("list", Prop::Selection), 2);
+  EXPECT_TRUE(gui().list_delete(kKey, "list", 0));
+  EXPECT_EQ(get("list", Prop::Selection), 1);
+  EXPECT_EQ(gui().list_item(kKey, "list", 1), "c.exe");
+  EXPECT_TRUE(gui().list_delete(kKey, "list", 1));
+  EXPECT_EQ(get("list", Prop::Selection), -1);
+  EXPECT_FALSE(gui().list_delete(kKey, "list", 5));
+  EXPECT_EQ(gui().list_count(kKey, "list"), 1);
+  // A row the list does not hold selects none.
+  set("list", Prop::Selection, 0);
+  set("list", Prop::Selection, 4);
+  EXPECT_EQ(get("list", Prop::Selection), -1);
+  gui().list_clear(kKey, "list");
+  EXPECT_EQ(gui().list_count(kKey, "list"), 0);
+  // The columns stay when the rows go.
+  EXPECT_EQ(fixture->list_view_columns(kKey, "list").size(), 2u);
 }
 
 TEST_P(GuiContract, TheRuntimeClosesAWindowWhenTheSessionEnds) {

@@ -66,6 +66,16 @@ class ProcessesFixture {
   virtual void pause() = 0;
 };
 
+// A column header of a list view as the screen shows it.
+struct ShownColumn {
+  std::string title;
+  int width = 0;
+  bool operator==(const ShownColumn&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const ShownColumn& c) {
+  return out << '"' << c.title << "\" " << c.width;
+}
+
 // A GUI and its desktop, and the time that drives their timers.
 class GuiFixture {
  public:
@@ -85,6 +95,8 @@ class GuiFixture {
   // shows its current page only), and some of it lies within the window's client area.
   virtual bool in_sight(std::string_view form, std::string_view control) = 0;
   virtual bool slider_vertical(std::string_view form, std::string_view control) = 0;
+  // The column headers of a list view, left to right.
+  virtual std::vector<ShownColumn> list_view_columns(std::string_view form, std::string_view control) = 0;
   virtual int screen_height() = 0;
 };
 
@@ -119,6 +131,8 @@ class LibrariesFixture {
 // that form does not convert back to the same text.
 bool type_wide_text_headless(hl::GuiHeadless& gui, std::string_view form, std::string_view control,
                              std::u16string_view text);
+// The column headers that the headless GUI shows for a list view.
+std::vector<ShownColumn> columns_of(const hl::GuiHeadless& gui, std::string_view form, std::string_view control);
 
 template <typename Fixture>
 struct Backend {

@@ -54,6 +54,9 @@ class HeadlessGui : public GuiFixture {
   bool slider_vertical(std::string_view form, std::string_view control) override {
     return m_gui.slider_vertical(form, control);
   }
+  std::vector<ShownColumn> list_view_columns(std::string_view form, std::string_view control) override {
+    return columns_of(m_gui, form, control);
+  }
   int screen_height() override { return m_gui.screen_height(); }
 
  private:
@@ -74,6 +77,12 @@ bool type_wide_text_headless(hl::GuiHeadless& gui, std::string_view form, std::s
   if (!back.empty()) convert->multi_byte_to_wide(rt::kCodePageGbk, 0, narrow, back);
   return back == text ? gui.type_text(form, control, narrow)
                       : gui.type_text_beyond_code_page(form, control, narrow);
+}
+
+std::vector<ShownColumn> columns_of(const hl::GuiHeadless& gui, std::string_view form, std::string_view control) {
+  std::vector<ShownColumn> shown;
+  for (const rt::ListColumn& c : gui.list_view_columns(form, control)) shown.push_back({std::string(c.title), c.width});
+  return shown;
 }
 
 Backend<RegistryFixture> headless_registry() {

@@ -171,6 +171,13 @@ class Win32Gui : public GuiFixture {
   bool slider_vertical(std::string_view form, std::string_view control) override {
     return w32::testing::slider_is_vertical(m_gui.window_handle(form, control));
   }
+  std::vector<ShownColumn> list_view_columns(std::string_view form, std::string_view control) override {
+    std::vector<ShownColumn> shown;
+    for (const auto& c : w32::testing::list_view_columns(m_gui.window_handle(form, control))) {
+      shown.push_back({c.title, c.width});
+    }
+    return shown;
+  }
   int screen_height() override { return w32::testing::screen_height(); }
 
  private:
@@ -204,6 +211,9 @@ class RealTimeHeadlessGui : public GuiFixture {
   bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
   bool slider_vertical(std::string_view form, std::string_view control) override {
     return m_gui.slider_vertical(form, control);
+  }
+  std::vector<ShownColumn> list_view_columns(std::string_view form, std::string_view control) override {
+    return columns_of(m_gui, form, control);
   }
   int screen_height() override { return m_gui.screen_height(); }
 

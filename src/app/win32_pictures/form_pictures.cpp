@@ -5,6 +5,9 @@
 #include "forms/forms.h"
 #include "platform/win32/window_handle_win32.h"
 #include "runtime/text.h"
+#include "shell/tray_icon.h"
+#include "tools/recovery_windows.h"
+#include "tools/report_site.h"
 
 namespace pictures {
 namespace {
@@ -24,9 +27,18 @@ constexpr FormEntry kForms[] = {
     {"Tavringuard", &forms::watchdog_window},
 };
 
+// The program's icon, which the windows' "created" handlers show.
+constexpr CreatedPicture kCreatedPictures[] = {
+    {forms::kAboutWindow, forms::about::kPicture, &tav::small_program_icon},
+    {forms::kReportSiteWindow, tav::report::kPicture, &tav::program_icon},
+    {forms::kPasswordRecoveryWindow, tav::kRecoveryPicture, &tav::program_icon},
+};
+
 }  // namespace
 
 std::span<const FormEntry> every_form() { return kForms; }
+
+std::span<const CreatedPicture> created_pictures() { return kCreatedPictures; }
 
 const rt::FormSpec* form_named(std::string_view key) {
   for (const FormEntry& entry : kForms) {
@@ -95,6 +107,9 @@ int page_count(const rt::FormSpec& form, std::string_view tabs) {
 HWND show_form(w32::GuiWin32& gui, const rt::FormSpec& form, int tab) {
   if (!gui.load_window(form, false)) return nullptr;
   gui.set(form.key, {}, rt::Prop::Visible, true);
+  for (const CreatedPicture& picture : kCreatedPictures) {
+    if (picture.form == form.key) gui.set(form.key, picture.control, rt::Prop::Picture, rt::Variant(picture.bytes()));
+  }
   const std::string_view tabs = first_tab_control(form);
   if (tab >= 0 && !tabs.empty()) gui.set(form.key, tabs, rt::Prop::Tab, std::int32_t{tab});
   const HWND hwnd = w32::hwnd_of(gui.window_handle(form.key));

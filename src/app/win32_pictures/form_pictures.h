@@ -1,5 +1,6 @@
 // Every window of both Windows programs as its form builds it, shown on the display with
-// no handler behind it, and the pixels that Windows drew for it. The test of the windows'
+// no handler behind it (only the icons that its handlers show are put in), and the pixels
+// that Windows drew for it. The test of the windows'
 // pixels and the program that takes their screenshots share these.
 #pragma once
 
@@ -36,9 +37,17 @@ Picture capture_window(HWND hwnd);
 // Handles every message that arrives for ms, so that the windows are painted.
 void settle(int ms);
 
+// A picture that a handler of the programs puts into a picture box when its window is
+// created: no handler runs here, so show_form puts it there itself.
+struct CreatedPicture {
+  std::string_view form, control;
+  const std::string& (*bytes)();
+};
+std::span<const CreatedPicture> created_pictures();
+
 // Loads the form's window non-modally, shows it where its form puts it even when the form
-// keeps it hidden, with its first tab control on the given page (-1: as the form has it).
-// Answers the window, or nullptr.
+// keeps it hidden, with the pictures its handlers would give it and its first tab control
+// on the given page (-1: as the form has it). Answers the window, or nullptr.
 HWND show_form(w32::GuiWin32& gui, const rt::FormSpec& form, int tab = -1);
 
 // The form name of the window's first tab control, "" for none; its number of pages.

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,9 @@ class GuiHeadless : public rt::Gui {
   bool in_sight(std::string_view form, std::string_view control) const;
   // Whether the slider runs from top to bottom.
   bool slider_vertical(std::string_view form, std::string_view control) const;
+  // The column headers of a list view, left to right: its form's columns, as Windows
+  // builds them. Nothing for any other control.
+  std::span<const rt::ListColumn> list_view_columns(std::string_view form, std::string_view control) const;
   void set_screen_width_for_testing(int width) { m_screen_width = width; }
   void set_screen_height_for_testing(int height) { m_screen_height = height; }
   // A real program's loop keeps waiting while no timer runs, instead of returning.

@@ -47,4 +47,10 @@ bool GuiHeadless::slider_vertical(std::string_view form, std::string_view name) 
   return c != nullptr && c->spec.kind == rt::ControlKind::Slider && (c->spec.flags & rt::kVertical) != 0;
 }
 
+std::span<const rt::ListColumn> GuiHeadless::list_view_columns(std::string_view form, std::string_view name) const {
+  const Control* c = control(form, name);
+  if (c == nullptr || c->spec.kind != rt::ControlKind::ListView) return {};
+  return c->spec.columns;
+}
+
 }  // namespace hl

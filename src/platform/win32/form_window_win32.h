@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/picture_image_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "runtime/form.h"
 #include "runtime/text.h"
@@ -42,8 +43,7 @@ struct FormControl {
   std::optional<COLORREF> text_colour, back_colour;
   UniqueGdiObject back_brush;
   rt::Bytes picture;
-  UniqueGdiObject bitmap;
-  SIZE bitmap_size{};
+  PictureImage image;        // the picture made ready to draw; none when it is no picture
   std::string html_address;  // the last address set, whether or not a browser shows it
   bool hosts_browser = false;  // a hypertext view whose window hosts a real browser
   int chart_bar = 0;

@@ -1,6 +1,7 @@
 // Building a form's window and its controls from the form table.
 
 #include <algorithm>
+#include <span>
 
 #include "platform/win32/gui_win32.h"
 #include "platform/win32/html_view_win32.h"
@@ -108,6 +109,21 @@ void add_items(HWND hwnd, ControlKind kind, std::string_view items) {
   }
 }
 
+// The form's column headers, left to right; a list view without columns in its form has
+// none.
+void add_columns(HWND hwnd, std::span<const rt::ListColumn> columns) {
+  int index = 0;
+  for (const rt::ListColumn& c : columns) {
+    const std::wstring title = wide_from_cp936(c.title);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = const_cast<wchar_t*>(title.c_str());
+    column.cx = c.width;
+    column.iSubItem = index;
+    SendMessageW(hwnd, LVM_INSERTCOLUMNW, index++, reinterpret_cast<LPARAM>(&column));
+  }
+}
+
 void initialise(FormControl& c) {
   const rt::ControlSpec& spec = *c.spec;
   const HWND hwnd = c.hwnd;
@@ -149,13 +165,9 @@ void initialise(FormControl& c) {
       SendMessageW(hwnd, TBM_SETPOS, TRUE, spec.value);
       c.slider_position = static_cast<int>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
       break;
-    case ControlKind::ListView: {
-      LVCOLUMNW column{};
-      column.mask = LVCF_WIDTH;
-      column.cx = spec.width > 24 ? spec.width - 24 : spec.width;
-      SendMessageW(hwnd, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    case ControlKind::ListView:
+      add_columns(hwnd, spec.columns);
       break;
-    }
     default:
       break;
   }

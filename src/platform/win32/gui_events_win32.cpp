@@ -263,8 +263,8 @@ bool GuiWin32::handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         paint_transparent_label(*w, *c);
       } else if (c->spec->kind == ControlKind::BarChart) {
         paint_bar_chart(hwnd, c->chart_bars);
-      } else if (c->bitmap) {
-        paint_picture(hwnd, static_cast<HBITMAP>(c->bitmap.get()));
+      } else if (c->image) {
+        paint_picture(hwnd, c->image);
       } else {
         return false;
       }

@@ -29,16 +29,10 @@ void print_container(HWND container, HWND control, HDC dc) {
   RestoreDC(dc, saved);
 }
 
-void draw_bitmap_beneath(HWND picture_box, HBITMAP bitmap, HWND control, HDC dc) {
+void draw_picture_beneath(HWND picture_box, const PictureImage& picture, HWND control, HDC dc) {
   POINT origin{0, 0};
   MapWindowPoints(control, picture_box, &origin, 1);
-  BITMAP info{};
-  GetObjectW(bitmap, sizeof(info), &info);
-  const HDC source = CreateCompatibleDC(dc);
-  const HGDIOBJ previous = SelectObject(source, bitmap);
-  BitBlt(dc, -origin.x, -origin.y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-  SelectObject(source, previous);
-  DeleteDC(source);
+  picture.draw(dc, -origin.x, -origin.y);
 }
 
 }  // namespace
@@ -72,8 +66,8 @@ void GuiWin32::paint_beneath(const FormWindow& w, const FormControl& c, HDC dc) 
     return;
   }
   fill(dc, c.hwnd, GetSysColorBrush(COLOR_BTNFACE));
-  if (holder->hwnd && holder->bitmap) {
-    draw_bitmap_beneath(holder->hwnd, static_cast<HBITMAP>(holder->bitmap.get()), c.hwnd, dc);
+  if (holder->hwnd && holder->image) {
+    draw_picture_beneath(holder->hwnd, holder->image, c.hwnd, dc);
   }
 }
 

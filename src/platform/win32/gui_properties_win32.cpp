@@ -268,7 +268,7 @@ void GuiWin32::set_timer(FormWindow& w, FormControl& c, std::uint32_t period) {
 
 void GuiWin32::set_picture(FormControl& c, const rt::Bytes& bytes) {
   c.picture = bytes;
-  c.bitmap = bitmap_from_picture(bytes, c.bitmap_size);
+  c.image = PictureImage::from_bytes(bytes, SIZE{c.width, c.height});
   if (c.hwnd) InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 

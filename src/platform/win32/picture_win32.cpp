@@ -1,74 +1,22 @@
 #include "platform/win32/picture_win32.h"
 
-#include <ole2.h>
-#include <olectl.h>
-
 #include <algorithm>
 
 #include "platform/win32/wide_text.h"
 
 namespace w32 {
-namespace {
 
-// Releases a COM interface pointer when it goes out of scope.
-template <typename T>
-struct ComRef {
-  T* p = nullptr;
-  ~ComRef() {
-    if (p) p->Release();
-  }
-};
-
-}  // namespace
-
-UniqueGdiObject bitmap_from_picture(std::string_view bytes, SIZE& size) {
-  size = {};
-  if (bytes.empty()) return {};
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!memory) return {};
-  void* data = GlobalLock(memory);
-  std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data));
-  GlobalUnlock(memory);
-  ComRef<IStream> stream;
-  // The stream frees the memory when it is released.
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream.p))) {
-    GlobalFree(memory);
-    return {};
-  }
-  ComRef<IPicture> picture;
-  if (FAILED(OleLoadPicture(stream.p, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                            reinterpret_cast<void**>(&picture.p)))) {
-    return {};
-  }
-  OLE_HANDLE handle = 0;
-  SHORT type = 0;
-  if (FAILED(picture.p->get_Type(&type)) || type != PICTYPE_BITMAP ||
-      FAILED(picture.p->get_Handle(&handle))) {
-    return {};
-  }
-  // The picture object owns its bitmap: a copy outlives it.
-  const HANDLE copy = CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP,
-                                0, 0, LR_CREATEDIBSECTION);
-  if (!copy) return {};
-  BITMAP info{};
-  GetObjectW(copy, sizeof(info), &info);
-  size = {info.bmWidth, info.bmHeight};
-  return UniqueGdiObject(copy);
-}
-
-void paint_picture(HWND control, HBITMAP bitmap) {
+void paint_picture(HWND control, const PictureImage& picture) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(control, &paint);
   RECT area;
   GetClientRect(control, &area);
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  BITMAP info{};
-  GetObjectW(bitmap, sizeof(info), &info);
-  const HDC source = CreateCompatibleDC(dc);
-  const HGDIOBJ previous = SelectObject(source, bitmap);
-  BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-  SelectObject(source, previous);
-  DeleteDC(source);
+  // As a static control asks for its background, so that the box looks the same with a
+  // picture as without one.
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(GetParent(control), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+  FillRect(dc, &area, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+  picture.draw(dc, 0, 0);
   EndPaint(control, &paint);
 }
 

@@ -1,23 +1,18 @@
-// Stored pictures (GIF, JPEG, BMP bytes) made into bitmaps, and the painting of picture
-// boxes and the bar chart.
+// The painting of picture boxes and of the bar chart.
 #pragma once
 
 #include <windows.h>
 
 #include <map>
-#include <string_view>
 
 #include "platform/win32/form_window_win32.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/picture_image_win32.h"
 
 namespace w32 {
 
-// A bitmap of the picture, through the system's picture loader; none when the bytes are
-// no picture it knows. The size is the bitmap's in pixels.
-UniqueGdiObject bitmap_from_picture(std::string_view bytes, SIZE& size);
-
-// Paints the bitmap at the control's top-left corner over its background.
-void paint_picture(HWND control, HBITMAP bitmap);
+// Paints the picture at the control's top-left corner over the control's background, the
+// one its window gives a static control.
+void paint_picture(HWND control, const PictureImage& picture);
 
 // Paints the bars, each a column scaled to the largest value, with its name below.
 void paint_bar_chart(HWND control, const std::map<int, ChartBar>& bars);

@@ -83,6 +83,21 @@ bool slider_is_vertical(std::uint32_t slider) {
   return lstrcmpiW(name, TRACKBAR_CLASSW) == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & TBS_VERT) != 0;
 }
 
+std::vector<ListViewColumn> list_view_columns(std::uint32_t list_view) {
+  const HWND hwnd = hwnd_of(list_view);
+  std::vector<ListViewColumn> columns;
+  for (int i = 0;; ++i) {
+    wchar_t title[256] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = title;
+    column.cchTextMax = 256;
+    if (!SendMessageW(hwnd, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column))) break;
+    columns.push_back({cp936_from_wide(title), column.cx});
+  }
+  return columns;
+}
+
 ChildProcess::ChildProcess(std::string_view path, std::string_view arguments) {
   std::wstring command = L"\"" + wide_from_cp936(path) + L"\" " + wide_from_cp936(arguments);
   STARTUPINFOW startup{};

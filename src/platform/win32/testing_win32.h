@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/skin_library/skin_library_record.h"
 
@@ -42,6 +43,13 @@ int screen_height();
 bool control_in_sight(std::uint32_t window, std::uint32_t control);
 // Whether the window is a slider that runs from top to bottom.
 bool slider_is_vertical(std::uint32_t slider);
+// The column headers of a list view in report view, left to right (LVM_GETCOLUMNW): each
+// one's title and width in pixels.
+struct ListViewColumn {
+  std::string title;
+  int width = 0;
+};
+std::vector<ListViewColumn> list_view_columns(std::uint32_t list_view);
 
 // A program a test starts with a command line (the program's quoted path is put in
 // front); ended, if it still runs, when the object goes.
