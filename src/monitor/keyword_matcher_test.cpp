@@ -201,8 +201,12 @@ void run_profile(const Profile& p, RandomData& r, Reached& reached) {
       const std::size_t a = r.below(text.size() + 1);
       const std::size_t b = a + r.below(text.size() - a + 1);
       const std::string_view t(text);
-      const bool in_a_piece = m.contains_any(t.substr(0, a)) || m.contains_any(t.substr(a, b - a)) ||
-                              m.contains_any(t.substr(b));
+      bool in_a_piece = false;
+      for (const std::string_view piece : {t.substr(0, a), t.substr(a, b - a), t.substr(b)}) {
+        const bool here = contains_any_line_by_line(list, piece);
+        ASSERT_EQ(m.contains_any(piece), here) << p.what << " round " << round << " piece of " << piece.size();
+        in_a_piece = in_a_piece || here;
+      }
       ASSERT_EQ(m.contains_any({t.substr(0, a), t.substr(a, b - a), t.substr(b)}), expected)
           << p.what << " round " << round << " cut at " << a << ", " << b;
       expected ? ++reached.hits : ++reached.misses;
