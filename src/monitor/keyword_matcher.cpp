@@ -76,6 +76,12 @@ bool KeywordMatcher::confirm(const unsigned char* t, std::size_t n, std::size_t 
   }
 }
 
+bool KeywordMatcher::passes_second(const unsigned char* t, std::size_t n, std::size_t i, std::uint64_t gram) const {
+  if (m_gram_bytes > 3) return second_test(gram, false);
+  if (i + 4 <= n && second_test(read_tail(t + i, 4), false)) return true;
+  return i >= 1 && second_test(read_tail(t + i - 1, 4), true);
+}
+
 bool KeywordMatcher::stop_at(const unsigned char* t, std::size_t n, std::size_t i, std::size_t* end,
                              bool& found) const {
   const std::uint64_t g = (i + 8 <= n ? read8(t + i) : read_tail(t + i, n - i)) & m_gram_mask;
@@ -83,7 +89,7 @@ bool KeywordMatcher::stop_at(const unsigned char* t, std::size_t n, std::size_t 
   const bool passes = m_byte_filter ? ByteFilter{reinterpret_cast<const unsigned char*>(m_filter.data()),
                                                  m_filter_shift}.test(h) & 1
                                     : BitFilter{m_filter.data(), m_filter_shift}.test(h) & 1;
-  if (!passes || !confirm(t, n, i, g, end)) return false;
+  if (!passes || !passes_second(t, n, i, g) || !confirm(t, n, i, g, end)) return false;
   found = true;
   // Every occurrence read at a later position ends after that position.
   return end == nullptr || i + m_step >= *end;
@@ -220,7 +226,7 @@ std::size_t KeywordMatcher::first_match_end(std::string_view text) const {
 
 std::size_t KeywordMatcher::memory_bytes() const {
   return sizeof(*this) + m_lines.capacity() + m_filter.capacity() * sizeof(std::uint64_t) +
-         m_anchors.capacity() * sizeof(Anchor) + m_pairs.capacity() + m_triples.capacity() * sizeof(std::uint32_t);
+         m_second.capacity() * sizeof(std::uint64_t) + m_anchors.capacity() * sizeof(Anchor) + m_pairs.capacity() + m_triples.capacity() * sizeof(std::uint32_t);
 }
 
 KeywordMatcher::Stats KeywordMatcher::stats_for_testing() const {

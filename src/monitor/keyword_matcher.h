@@ -73,6 +73,12 @@ class KeywordMatcher {
   static constexpr std::size_t kMaxStep = 4;
   static constexpr std::size_t kMaxGram = 8;
   static constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+  // The mask that keeps the first `bytes` bytes of an eight-byte read.
+  static constexpr std::uint64_t gram_mask(std::size_t bytes) {
+    const std::uint64_t all = ~std::uint64_t{0};
+    if (bytes >= 8) return all;
+    return kLittleEndian ? all >> (8 * (8 - bytes)) : all << (8 * (8 - bytes));
+  }
 
   // Two independent hashes of a gram, of which the filter and the anchor table take the
   // highest bits. Were they one, every position that passes the filter by chance would
@@ -81,6 +87,15 @@ class KeywordMatcher {
   // machine, so that the scan need not mask its reads.
   std::uint64_t filter_hash(std::uint64_t read) const { return read * m_filter_multiplier; }
   static std::uint64_t anchor_hash(std::uint64_t gram) { return gram * 0xC2B2AE3D27D4EB4Full; }
+  // The second filter's hash of a key read `at` the anchor's position or one before it.
+  static std::uint64_t second_hash(std::uint64_t key, bool before) {
+    return key * (before ? 0xA24BAED4963EE407ull : 0xD6E8FEB86659FD93ull);
+  }
+  bool second_test(std::uint64_t key, bool before) const {
+    const std::uint64_t bit = second_hash(key, before) >> m_second_shift;
+    return (m_second[bit >> 6] >> (bit & 63)) & 1;
+  }
+  bool passes_second(const unsigned char* t, std::size_t n, std::size_t i, std::uint64_t gram) const;
   // The bytes of an eight-byte read that the filter hashes.
   std::uint64_t filtered(std::uint64_t read) const { return kLittleEndian ? read : read & m_gram_mask; }
 
@@ -108,6 +123,15 @@ class KeywordMatcher {
   std::vector<std::uint64_t> m_filter;
   bool m_byte_filter = false;
   unsigned m_filter_shift = 64;
+
+  // A second, smaller bit filter, asked only where the first passes: it keeps most chance
+  // passes from the anchor table, whose slots of a long list are far from the processor's
+  // caches. Its key is the anchor's gram under an independent hash; for three-byte
+  // anchors, the four bytes of the line from the anchor on, or, where the line ends
+  // first, from one byte before it, so that it also rules out most places where a page
+  // holds three bytes of a line but not four.
+  std::vector<std::uint64_t> m_second;
+  unsigned m_second_shift = 64;
 
   // The anchors, open-addressed by the highest bits of their hash, at most half full.
   std::vector<Anchor> m_anchors;

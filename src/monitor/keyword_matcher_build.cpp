@@ -17,13 +17,14 @@ constexpr std::string_view kLineBreak = "\r\n";
 // Lines shorter than this are looked up in the tables of short lines.
 constexpr std::size_t kLongLine = 4;
 // Lists of no more long lines than this may be read with anchors of three bytes.
-constexpr std::size_t kShortList = 4096;
+constexpr std::size_t kShortList = 8192;
 // A byte filter is used while it needs no more bytes than this, with this many bytes for
 // each anchor; a bit filter has this many bits for each anchor, up to its own bound.
 constexpr std::size_t kByteFilterMax = std::size_t{1} << 18;
 constexpr std::size_t kByteFilterPerAnchor = 128;
 constexpr std::size_t kBitFilterPerAnchor = 64;
 constexpr unsigned kBitFilterMaxBits = 23;
+constexpr std::size_t kSecondFilterPerAnchor = 32;
 
 // The lines of the list by the runtime's split rule (the pieces between the separators,
 // none after a final separator), without the empty ones. Views into the list, so that a
@@ -53,13 +54,6 @@ struct ByteCosts {
 const ByteCosts kByteCosts;
 
 unsigned ceil_log2(std::size_t n) { return n <= 1 ? 0 : static_cast<unsigned>(std::bit_width(n - 1)); }
-
-// The mask that keeps the first `bytes` bytes of an eight-byte read.
-std::uint64_t gram_mask(std::size_t bytes) {
-  const std::uint64_t all = ~std::uint64_t{0};
-  if (bytes >= 8) return all;
-  return std::endian::native == std::endian::little ? all >> (8 * (8 - bytes)) : all << (8 * (8 - bytes));
-}
 
 std::uint64_t gram_of(const char* p, std::size_t bytes) {
   unsigned char b[8] = {};
@@ -150,8 +144,8 @@ struct KeywordMatcher::Builder {
 
   // Every occurrence must hold one read position at one of its line's anchors, so the
   // step and the gram together fit in the shortest line. Longer grams rule out more
-  // positions; four-byte lines leave room only for a step of one with four-byte grams,
-  // and three-byte grams, which pages hold far more often, allow a step of two: that
+  // positions. Four-byte lines leave room for a step of two only with three-byte grams,
+  // which pages hold far more often (the second filter then asks for four bytes): that
   // pays only while the list is short.
   void choose_gram(std::size_t shortest) {
     if (shortest == kLongLine && m.m_long_lines <= kShortList) {
@@ -167,6 +161,13 @@ struct KeywordMatcher::Builder {
     constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
     const unsigned beyond = kLittleEndian ? 8 * static_cast<unsigned>(kMaxGram - m.m_gram_bytes) : 0;
     m.m_filter_multiplier = ((kGolden >> beyond) | 1) << beyond;
+  }
+
+  // The second filter's hash of an anchor (see m_second).
+  std::uint64_t second_of(std::string_view line, std::size_t offset, std::uint64_t gram) const {
+    if (m.m_gram_bytes > 3) return second_hash(gram, false);
+    const bool before = offset + 4 > line.size();
+    return second_hash(gram_of(line.data() + offset - (before ? 1 : 0), 4), before);
   }
 
   // How often each pair of bytes occurs in the long lines, as the bits of the count: a
@@ -236,11 +237,15 @@ struct KeywordMatcher::Builder {
     m.m_filter_shift = 64 - bits;
     const std::size_t bytes = m.m_byte_filter ? std::size_t{1} << bits : (std::size_t{1} << bits) / 8;
     m.m_filter.assign(bytes / 8, 0);
+    const unsigned second_bits = std::clamp(ceil_log2(m.m_anchor_count * kSecondFilterPerAnchor), 6u, kBitFilterMaxBits);
+    m.m_second_shift = 64 - second_bits;
+    m.m_second.assign((std::size_t{1} << second_bits) / 64, 0);
   }
 
   // An anchor on its way into the tables: its gram's two hashes and its line.
   struct Pending {
     std::uint64_t filter_hash;
+    std::uint64_t second_hash;
     std::uint64_t anchor_hash;
     std::uint32_t line;
     std::uint32_t offset;
@@ -259,7 +264,7 @@ struct KeywordMatcher::Builder {
       for (std::size_t k = 0; k < m.m_step; ++k) {
         const std::size_t offset = window[l] + k;
         const std::uint64_t gram = gram_of(line.data() + offset, m.m_gram_bytes);
-        batch[pending++] = {m.filter_hash(gram), anchor_hash(gram), static_cast<std::uint32_t>(pos),
+        batch[pending++] = {m.filter_hash(gram), second_of(line, offset, gram), anchor_hash(gram), static_cast<std::uint32_t>(pos),
                             static_cast<std::uint32_t>(offset)};
         if (pending == kBatch) {
           put(batch, pending);
@@ -296,6 +301,8 @@ struct KeywordMatcher::Builder {
       } else {
         m.m_filter[filter_index(p)] |= std::uint64_t{1} << ((p.filter_hash >> m.m_filter_shift) & 63);
       }
+      const std::size_t second = p.second_hash >> m.m_second_shift;
+      m.m_second[second >> 6] |= std::uint64_t{1} << (second & 63);
     }
   }
 
