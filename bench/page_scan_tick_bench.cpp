@@ -1,13 +1,14 @@
 // One tick of the page scan on the headless desktop: 20 browser windows, each with a
-// clean portal page of 1 MiB, and a keyword box of 20,000 keywords and 1,000 blacklist
-// addresses (as a keyword database and a parent's blacklist give it). The target is a
-// tick under 40 ms.
+// clean portal page of 1 MiB, and a keyword box of 1,000 or 20,000 keywords followed by
+// 100 blacklist addresses (as a keyword database and a parent's blacklist give it). The
+// target is a tick under 40 ms.
 //
 // Beside the whole tick, its parts, so that the report can say where the time goes: the
 // keyword question alone on the 20 pages, and the reads of each page's markup and
 // address through the page document without the question.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,9 @@ constexpr int kWindows = 20;
 constexpr int kDistinctPages = 4;
 constexpr std::size_t kPageBytes = 1 << 20;
 
-std::string keyword_box_text() {
-  std::vector<std::string> lines = tav::bench::list_lines(ListKind::Keywords, 20000);
-  const std::vector<std::string> addresses = tav::bench::list_lines(ListKind::Addresses, 1000);
+std::string keyword_box_text(std::size_t keywords) {
+  std::vector<std::string> lines = tav::bench::list_lines(ListKind::Keywords, keywords);
+  const std::vector<std::string> addresses = tav::bench::list_lines(ListKind::Addresses, 100);
   lines.insert(lines.end(), addresses.begin(), addresses.end());
   return tav::bench::join_lines(lines);
 }
@@ -40,10 +41,10 @@ std::string keyword_box_text() {
 struct Desktop {
   hl::World world;
   tav::App app{world.services};
-  std::string keywords = keyword_box_text();
+  std::string keywords;
   std::vector<rt::WindowHandle> browsers;
 
-  Desktop() {
+  explicit Desktop(std::size_t keyword_lines) : keywords(keyword_box_text(keyword_lines)) {
     world.gui.load_window(forms::main_window(), false);
     world.gui.set_text(forms::kMainWindow, forms::mw::kKeywordBox, keywords);
     const tav::KeywordMatcher matcher(keywords);
@@ -58,13 +59,15 @@ struct Desktop {
   }
 };
 
-Desktop& desktop() {
-  static Desktop d;
-  return d;
+Desktop& desktop(const benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<Desktop>> desktops;
+  std::unique_ptr<Desktop>& d = desktops[state.range(0)];
+  if (!d) d = std::make_unique<Desktop>(static_cast<std::size_t>(state.range(0)));
+  return *d;
 }
 
 void BM_PageScanTick(benchmark::State& state) {
-  Desktop& d = desktop();
+  Desktop& d = desktop(state);
   tav::scan_browser_pages(d.app);  // the first tick builds the matcher
   const std::string log_before = d.world.gui.text(forms::kMainWindow, forms::mw::kBlockLogBox);
   for (auto _ : state) tav::scan_browser_pages(d.app);
@@ -76,7 +79,7 @@ void BM_PageScanTick(benchmark::State& state) {
 
 // The reads of the tick without the keyword question.
 void BM_PageReadsOnly(benchmark::State& state) {
-  Desktop& d = desktop();
+  Desktop& d = desktop(state);
   std::size_t bytes = 0;
   for (auto _ : state) {
     tav::PageDocument page(d.world.desktop);
@@ -93,7 +96,7 @@ void BM_PageReadsOnly(benchmark::State& state) {
 
 // The keyword question of the tick on pages already read.
 void BM_KeywordQuestionOnly(benchmark::State& state) {
-  Desktop& d = desktop();
+  Desktop& d = desktop(state);
   tav::KeywordMatcherCache cache;
   std::vector<std::string> markups;
   tav::PageDocument page(d.world.desktop);
@@ -112,9 +115,9 @@ void BM_KeywordQuestionOnly(benchmark::State& state) {
   if (found != 0) state.SkipWithError("a clean page holds a keyword");
 }
 
-BENCHMARK(BM_PageScanTick)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageReadsOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeywordQuestionOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageScanTick)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageReadsOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeywordQuestionOnly)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

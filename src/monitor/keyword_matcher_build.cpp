@@ -18,10 +18,12 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::size_t kLongLine = 4;
 // Lists of no more long lines than this may be read with anchors of three bytes.
 constexpr std::size_t kShortList = 8192;
-// A byte filter is used while it needs no more bytes than this, with this many bytes for
-// each anchor; a bit filter has this many bits for each anchor, up to its own bound.
-constexpr std::size_t kByteFilterMax = std::size_t{1} << 18;
+// A byte filter has this many bytes for each anchor, up to its bound, and is used while
+// it can have at least the least; a bit filter has this many bits for each anchor, up to
+// its own bound.
+constexpr unsigned kByteFilterMaxBits = 18;
 constexpr std::size_t kByteFilterPerAnchor = 128;
+constexpr std::size_t kByteFilterLeastPerAnchor = 64;
 constexpr std::size_t kBitFilterPerAnchor = 64;
 constexpr unsigned kBitFilterMaxBits = 23;
 constexpr std::size_t kSecondFilterPerAnchor = 32;
@@ -230,8 +232,8 @@ struct KeywordMatcher::Builder {
     const unsigned slot_bits = std::max(4u, ceil_log2(2 * m.m_anchor_count));
     m.m_slot_shift = 64 - slot_bits;
     m.m_anchors.assign(std::size_t{1} << slot_bits, Anchor{0, kEmpty});
-    const unsigned byte_bits = std::max(12u, ceil_log2(m.m_anchor_count * kByteFilterPerAnchor));
-    m.m_byte_filter = (std::size_t{1} << byte_bits) <= kByteFilterMax;
+    const unsigned byte_bits = std::clamp(ceil_log2(m.m_anchor_count * kByteFilterPerAnchor), 12u, kByteFilterMaxBits);
+    m.m_byte_filter = m.m_anchor_count * kByteFilterLeastPerAnchor <= (std::size_t{1} << kByteFilterMaxBits);
     const unsigned bits =
         m.m_byte_filter ? byte_bits : std::clamp(ceil_log2(m.m_anchor_count * kBitFilterPerAnchor), 6u, kBitFilterMaxBits);
     m.m_filter_shift = 64 - bits;

@@ -83,7 +83,10 @@ FakeDocument::FakeDocument(std::string markup, std::string address)
 
 rt::Variant FakeDocument::get(std::string_view member, const std::vector<rt::Variant>&) {
   const std::string name = rt::ascii_lower(member);
-  PageSource page(weak_from_this(), m_markup, m_address);
+  // A shared document is read live through the weak pointer: only a document that is not
+  // needs its page copied now.
+  const std::weak_ptr<FakeDocument> self = weak_from_this();
+  PageSource page(self, self.expired() ? m_markup : std::string(), self.expired() ? m_address : std::string());
   if (name == "documentelement") return rt::Variant(rt::Object(std::make_shared<RootElement>(page)));
   if (name == "location") return rt::Variant(rt::Object(std::make_shared<Location>(page)));
   if (name == "url") return rt::Variant(m_address);
