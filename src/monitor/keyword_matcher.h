@@ -80,14 +80,15 @@ class KeywordMatcher {
     return kLittleEndian ? all >> (8 * (8 - bytes)) : all << (8 * (8 - bytes));
   }
 
-  // Two independent hashes of a gram, of which the filter and the anchor table take the
-  // highest bits. Were they one, every position that passes the filter by chance would
-  // land in a run of taken slots. The filter's multiplier is shifted left by the bytes
-  // of a read beyond the gram, which drops them from the product on a little-endian
-  // machine, so that the scan need not mask its reads.
+  // Independent hashes of a gram for the filter, the second filter and the anchor table,
+  // each of which takes the highest bits. Were they one, every position that passes the
+  // filter by chance would pass the second too and land in a run of taken slots. The
+  // filter's multiplier is shifted left by the bytes of a read beyond the gram, which
+  // drops them from the product on a little-endian machine, so that the scan need not
+  // mask its reads.
   std::uint64_t filter_hash(std::uint64_t read) const { return read * m_filter_multiplier; }
   static std::uint64_t anchor_hash(std::uint64_t gram) { return gram * 0xC2B2AE3D27D4EB4Full; }
-  // The second filter's hash of a key read `at` the anchor's position or one before it.
+  // The second filter's key is read at the anchor's position or one byte before it.
   static std::uint64_t second_hash(std::uint64_t key, bool before) {
     return key * (before ? 0xA24BAED4963EE407ull : 0xD6E8FEB86659FD93ull);
   }
