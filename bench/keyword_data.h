@@ -34,17 +34,20 @@ enum class ListKind { Keywords, Addresses };
 const char* list_kind_name(ListKind kind);
 
 // The first count lines of the kind's list; a shorter list is always the start of a
-// longer one. Keywords: words of two to eight Chinese characters of code page 936 from
-// the common range (skewed towards the frequent characters, as text is), and ASCII site
-// names. Addresses: blacklist entries of about 35 bytes ("www.host.com/dir/page.html").
-// No line is empty and none holds a blank.
+// longer one. Keywords: three in four are words of two to eight Chinese characters of
+// code page 936 from the common range (the 3,755 characters of lead bytes B0 to D7),
+// drawn towards the frequent characters but less steeply than running text; the rest are
+// ASCII site names. Addresses: blacklist entries of about 35 bytes
+// ("www.host.com/dir/page.html"). No line is empty and none holds a blank.
 std::vector<std::string> list_lines(ListKind kind, std::size_t count);
 // The lines joined by "\r\n", as the keyword box holds them.
 std::string join_lines(const std::vector<std::string>& lines);
 
 // A portal-like page of exactly the given size: markup, scripts and styles, links with
-// addresses, English words, and Chinese text making about a fifth of the bytes. The page
-// may hold keywords by chance; clean_page takes them out.
+// addresses, English words, and Chinese text making about a fifth of the bytes, whose
+// characters follow a Zipf-like law (the commonest 100 about 40% of the text, the
+// commonest 1,000 about 80%, as in Chinese). The page may hold keywords by chance;
+// clean_page takes them out.
 std::string portal_page(std::size_t bytes, std::uint64_t seed);
 // The address the benchmarks give every page; it holds no line of either list.
 inline constexpr std::string_view kPageAddress = "http://www.portal.example/index.html";
