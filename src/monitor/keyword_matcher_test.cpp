@@ -128,6 +128,7 @@ class RandomData {
     std::string t = bytes(below(n + 1));
     for (std::size_t k = below(3); k > 0 && !lines.empty(); --k) {
       std::string piece = lines[below(lines.size())];
+      if (piece.empty()) continue;
       const std::size_t kind = below(4);
       if (kind == 1) piece.resize(below(piece.size()));
       if (kind == 2) piece[below(piece.size())] ^= static_cast<char>(1 + below(255));
