@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "runtime/text.h"
 
@@ -54,7 +55,12 @@ std::string double_text(double d) {
 
 }  // namespace
 
-std::string Variant::to_text() const {
+std::string Variant::to_text() && {
+  if (kind() == Kind::Text) return std::move(std::get<std::string>(m_value));
+  return std::as_const(*this).to_text();
+}
+
+std::string Variant::to_text() const& {
   switch (kind()) {
     case Kind::Empty:
     case Kind::Null:

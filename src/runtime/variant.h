@@ -73,7 +73,10 @@ class Variant {
   // Conversions as the runtime makes them: a bool is -1 or 0 as a number and "-1"/"0"
   // as text (Windows writes "True"/"False" for a bool only when asked for display, which
   // the system never does); an object converts through its default value.
-  std::string to_text() const;
+  std::string to_text() const&;
+  // The same, but a text is moved out of a temporary rather than copied: a page's markup
+  // runs to megabytes.
+  std::string to_text() &&;
   double to_double() const;
   std::int32_t to_int() const;
   bool to_bool() const;

@@ -63,6 +63,7 @@ TEST(Variant, ConvertsAsTheRuntimeDoes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.value.to_text(), c.text) << c.text;
+    EXPECT_EQ(rt::Variant(c.value).to_text(), c.text) << "of a temporary: " << c.text;
     EXPECT_DOUBLE_EQ(c.value.to_double(), c.number) << c.text;
     EXPECT_EQ(c.value.to_int(), c.integer) << c.text;
     EXPECT_EQ(c.value.to_bool(), c.truth) << c.text;
