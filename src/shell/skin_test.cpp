@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/world.h"
+#include "runtime/forwarding_files_test.h"
 #include "shell/app.h"
 
 namespace tav {
@@ -12,49 +13,41 @@ using Kind = rt::LibraryArgument::Kind;
 
 // The machine's files, with a journal of every change made through them: Linux has no
 // hidden attribute to read back, so the journal shows which file was asked to be hidden.
-class JournalFiles : public rt::FileSystem {
+class JournalFiles : public rt::testing::ForwardingFiles {
  public:
-  explicit JournalFiles(rt::FileSystem& files) : m_files(files) {}
+  using ForwardingFiles::ForwardingFiles;
   const std::vector<std::string>& journal() const { return m_journal; }
 
-  ReadResult read_file(std::string_view path) const override { return m_files.read_file(path); }
   bool write_file(std::string_view path, std::string_view bytes) override {
     m_journal.push_back("write " + std::string(path) + " " + std::to_string(bytes.size()));
-    return m_files.write_file(path, bytes);
+    return ForwardingFiles::write_file(path, bytes);
   }
   bool append_file(std::string_view path, std::string_view bytes) override {
     m_journal.push_back("append " + std::string(path));
-    return m_files.append_file(path, bytes);
+    return ForwardingFiles::append_file(path, bytes);
   }
   std::unique_ptr<rt::AppendFile> open_for_append(std::string_view path) override {
     m_journal.push_back("hold " + std::string(path));
-    return m_files.open_for_append(path);
+    return ForwardingFiles::open_for_append(path);
   }
-  std::int64_t file_length(std::string_view path) const override { return m_files.file_length(path); }
-  bool exists(std::string_view path) const override { return m_files.exists(path); }
-  bool is_folder(std::string_view path) const override { return m_files.is_folder(path); }
   bool delete_file(std::string_view path) override {
     m_journal.push_back("delete " + std::string(path));
-    return m_files.delete_file(path);
+    return ForwardingFiles::delete_file(path);
   }
   bool delete_folder(std::string_view path) override {
     m_journal.push_back("delete folder " + std::string(path));
-    return m_files.delete_folder(path);
+    return ForwardingFiles::delete_folder(path);
   }
   bool create_folder(std::string_view path) override {
     m_journal.push_back("create folder " + std::string(path));
-    return m_files.create_folder(path);
-  }
-  std::vector<FindEntry> find_files(std::string_view folder, std::string_view pattern) const override {
-    return m_files.find_files(folder, pattern);
+    return ForwardingFiles::create_folder(path);
   }
   bool set_hidden(std::string_view path, bool hidden) override {
     m_journal.push_back(std::string(hidden ? "hide " : "show ") + std::string(path));
-    return m_files.set_hidden(path, hidden);
+    return ForwardingFiles::set_hidden(path, hidden);
   }
 
  private:
-  rt::FileSystem& m_files;
   std::vector<std::string> m_journal;
 };
 

@@ -6,37 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/forwarding_files_test.h"
 #include "runtime/services.h"
 
 namespace tav::testing {
 
-class FaultyFiles : public rt::FileSystem {
+class FaultyFiles : public rt::testing::ForwardingFiles {
  public:
-  explicit FaultyFiles(rt::FileSystem& real) : m_real(real) {}
+  explicit FaultyFiles(rt::FileSystem& real) : ForwardingFiles(real) {}
 
   ReadResult read_file(std::string_view path) const override {
     if (matches(unreadable, path)) return {ReadStatus::Error, {}};
-    return m_real.read_file(path);
+    return ForwardingFiles::read_file(path);
   }
   bool write_file(std::string_view path, std::string_view bytes) override {
-    return !matches(unwritable, path) && m_real.write_file(path, bytes);
+    return !matches(unwritable, path) && ForwardingFiles::write_file(path, bytes);
   }
   bool append_file(std::string_view path, std::string_view bytes) override {
-    return !matches(unwritable, path) && m_real.append_file(path, bytes);
+    return !matches(unwritable, path) && ForwardingFiles::append_file(path, bytes);
   }
   std::unique_ptr<rt::AppendFile> open_for_append(std::string_view path) override {
-    return matches(unwritable, path) ? nullptr : m_real.open_for_append(path);
+    return matches(unwritable, path) ? nullptr : ForwardingFiles::open_for_append(path);
   }
-  std::int64_t file_length(std::string_view path) const override { return m_real.file_length(path); }
-  bool exists(std::string_view path) const override { return m_real.exists(path); }
-  bool is_folder(std::string_view path) const override { return m_real.is_folder(path); }
-  bool delete_file(std::string_view path) override { return m_real.delete_file(path); }
-  bool delete_folder(std::string_view path) override { return m_real.delete_folder(path); }
-  bool create_folder(std::string_view path) override { return m_real.create_folder(path); }
-  std::vector<FindEntry> find_files(std::string_view folder, std::string_view pattern) const override {
-    return m_real.find_files(folder, pattern);
-  }
-  bool set_hidden(std::string_view path, bool hidden) override { return m_real.set_hidden(path, hidden); }
 
   // Files whose path ends in this name (after "\" or "/") fail; "" names none, "*" all.
   std::string unreadable;
@@ -50,8 +41,6 @@ class FaultyFiles : public rt::FileSystem {
     const char before = path[path.size() - name.size() - 1];
     return before == '\\' || before == '/';
   }
-
-  rt::FileSystem& m_real;
 };
 
 }  // namespace tav::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/world.h"
+#include "runtime/forwarding_files_test.h"
 #include "update/scripted_http_test.h"
 
 namespace {
@@ -262,26 +263,13 @@ TEST_F(RangeDownloaderTest, AnswersThatDisagreeAboutTheFileNeverComplete) {
 
 // Forwards to the machine's files, but the held target accepts only so many blocks: the
 // next one fails as on a full disk, and the file keeps what it held before that block.
-class FilesThatFillUp : public rt::FileSystem {
+class FilesThatFillUp : public rt::testing::ForwardingFiles {
  public:
-  FilesThatFillUp(rt::FileSystem& real, int blocks) : m_real(real), m_blocks(blocks) {}
-  ReadResult read_file(std::string_view p) const override { return m_real.read_file(p); }
-  bool write_file(std::string_view p, std::string_view b) override { return m_real.write_file(p, b); }
-  bool append_file(std::string_view p, std::string_view b) override { return m_real.append_file(p, b); }
+  FilesThatFillUp(rt::FileSystem& real, int blocks) : ForwardingFiles(real), m_blocks(blocks) {}
   std::unique_ptr<rt::AppendFile> open_for_append(std::string_view p) override {
-    auto file = m_real.open_for_append(p);
+    auto file = ForwardingFiles::open_for_append(p);
     return file ? std::make_unique<Filling>(std::move(file), m_blocks) : nullptr;
   }
-  std::int64_t file_length(std::string_view p) const override { return m_real.file_length(p); }
-  bool exists(std::string_view p) const override { return m_real.exists(p); }
-  bool is_folder(std::string_view p) const override { return m_real.is_folder(p); }
-  bool delete_file(std::string_view p) override { return m_real.delete_file(p); }
-  bool delete_folder(std::string_view p) override { return m_real.delete_folder(p); }
-  bool create_folder(std::string_view p) override { return m_real.create_folder(p); }
-  std::vector<FindEntry> find_files(std::string_view f, std::string_view p) const override {
-    return m_real.find_files(f, p);
-  }
-  bool set_hidden(std::string_view p, bool h) override { return m_real.set_hidden(p, h); }
 
  private:
   class Filling : public rt::AppendFile {
@@ -295,7 +283,6 @@ class FilesThatFillUp : public rt::FileSystem {
     std::unique_ptr<rt::AppendFile> m_file;
     int m_left;
   };
-  rt::FileSystem& m_real;
   int m_blocks;
 };
 
