@@ -1,9 +1,9 @@
 // The Linux HTTP request object's reading of a server's answer. A server on the loopback
 // address answers each request with the input's bytes and closes the connection.
 // Invariants: no crash and no hang; the body never exceeds the object's size limit; the
-// status has at most three digits; the status text and header values hold no line
-// feed (each is one line of the answer's head; a bare CR inside a line is passed on as the
-// server sent it).
+// status is a three-digit code, or 0 for an answer that failed; the status text and header
+// values hold no line feed (each is one line of the answer's head; a bare CR inside a
+// line is passed on as the server sent it).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pthread.h>
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = request.get("status").to_int();
   const std::string reason = request.get("statusText").to_text();
   const std::string body = request.get("responseBody").to_text();
-  fuzz::check(status >= 0 && status <= 999, "a status of more than three digits");
+  fuzz::check(status == 0 || (status >= 100 && status <= 999), "a status that is no three-digit code");
   fuzz::check(body.size() <= kLimit, "a body beyond the size limit");
   fuzz::check(!holds_line_break(reason), "a status text with a line break");
   for (const char* name : {"Content-Range", "Content-Length", "Location", "X"})

@@ -293,6 +293,9 @@ void HttpRequestPosix::pump(int timeout_ms) {
     abort();  // takes the handle out of the transfer and frees the header list
     if (result == CURLE_OK) {
       curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_status);
+      // curl reads whatever number a malformed status line holds; an answer without a
+      // three-digit status code is no valid HTTP answer, and fails like a broken one.
+      if (m_status < 100 || m_status > 999) return complete_with_error("The server's answer has no valid status.");
       if (m_status_text.empty()) m_status_text = standard_reason(m_status);
       m_state = kComplete;
     } else if (m_too_large) {

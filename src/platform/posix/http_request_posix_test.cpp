@@ -99,8 +99,11 @@ TEST(HttpRequestPosix, FailedRequestsCompleteWithStatusZeroAndAReason) {
   const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/x";
 
   LocalHttpServer server({{reply("HTTP/1.1 302 Found", "Location: file:///etc/passwd\r\n", "")}});
+  // A status line whose code is not three digits: curl would read 1066666666630.
+  LocalHttpServer garbled({{reply("HTTP/1.1 1066666666630 X", "", "body")}});
   for (const std::string& url : {refused, std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
-                                 std::string("http://127.0.0.1/a b"), server.url("/redirect")}) {
+                                 std::string("http://127.0.0.1/a b"), server.url("/redirect"),
+                                 garbled.url("/garbled")}) {
     SCOPED_TRACE(url);
     rt::Object r = open_request(url);
     r.call("send");
