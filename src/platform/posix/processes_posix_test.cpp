@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,8 +86,16 @@ TEST_F(ProcessesPosixTest, StartedProgramRunsDetachedWithoutArgumentsAndLeavesNo
   const pid_t pid = pids[0];
   EXPECT_NE(getsid(pid), getsid(0));
   EXPECT_NE(stat_field(pid, 4), std::to_string(getpid()));
-  EXPECT_EQ(px::testing::read_small_file("/proc/" + std::to_string(pid) + "/cmdline"),
-            path + std::string(1, '\0'));
+  // The kernel shows the new executable a moment before it has laid out the arguments,
+  // and the command line reads empty until then.
+  const std::string cmdline_file = "/proc/" + std::to_string(pid) + "/cmdline";
+  std::string cmdline = px::testing::read_small_file(cmdline_file);
+  for (int tries = 0; cmdline.empty() && tries < 500; ++tries) {
+    const timespec pause{0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    cmdline = px::testing::read_small_file(cmdline_file);
+  }
+  EXPECT_EQ(cmdline, path + std::string(1, '\0'));
   for (int stream = 0; stream <= 2; ++stream) {
     EXPECT_EQ(px::testing::link_target("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(stream)),
               "/dev/null");
