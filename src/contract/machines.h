@@ -16,10 +16,6 @@
 #include "runtime/services.h"
 #include "runtime/window.h"
 
-namespace hl {
-class GuiHeadless;
-}
-
 namespace contract {
 
 // A text that no other test process of this run uses: window titles and registry keys
@@ -125,14 +121,6 @@ class LibrariesFixture {
   virtual void search_for_libraries_in(std::string_view folder) = 0;
   virtual SkinCalls skin_calls() = 0;
 };
-
-// Types into the headless GUI what Windows would hand the program for a UTF-16 text: its
-// code page 936 form, through the machine's own conversion, marked as not fitting when
-// that form does not convert back to the same text.
-bool type_wide_text_headless(hl::GuiHeadless& gui, std::string_view form, std::string_view control,
-                             std::u16string_view text);
-// The column headers that the headless GUI shows for a list view.
-std::vector<ShownColumn> columns_of(const hl::GuiHeadless& gui, std::string_view form, std::string_view control);
 
 template <typename Fixture>
 struct Backend {

@@ -1,5 +1,6 @@
 // The headless back end's fixtures: its registry in memory, its process table, and its
 // GUI and desktop on the virtual clock.
+#include "contract/headless_gui_fixture.h"
 #include "contract/machines.h"
 #include "platform/headless/desktop_headless.h"
 #include "platform/headless/gui_headless.h"
@@ -37,32 +38,9 @@ class HeadlessProcesses : public ProcessesFixture {
   std::string m_program = "C:\\Program Files\\Tavrin Contract\\contract-sleeper.exe";
 };
 
-class HeadlessGui : public GuiFixture {
+class HeadlessGui : public HeadlessGuiFixture<hl::VirtualClock> {
  public:
-  rt::Gui& gui() override { return m_gui; }
-  rt::Desktop& desktop() override { return m_desktop; }
-  rt::WindowHandle add_foreign_window(std::string_view class_name, std::string_view title,
-                                      rt::WindowHandle parent) override {
-    // Below its siblings, as a window that another program creates joins them.
-    return parent == 0 ? m_desktop.add_window(class_name, title) : m_desktop.add_window_last(class_name, title, parent);
-  }
   void run_for(std::uint32_t ms) override { m_clock.advance(ms); }
-  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
-    return type_wide_text_headless(m_gui, form, control, text);
-  }
-  bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
-  bool slider_vertical(std::string_view form, std::string_view control) override {
-    return m_gui.slider_vertical(form, control);
-  }
-  std::vector<ShownColumn> list_view_columns(std::string_view form, std::string_view control) override {
-    return columns_of(m_gui, form, control);
-  }
-  int screen_height() override { return m_gui.screen_height(); }
-
- private:
-  hl::VirtualClock m_clock;
-  hl::DesktopHeadless m_desktop;
-  hl::GuiHeadless m_gui{m_desktop, m_clock};
 };
 
 }  // namespace

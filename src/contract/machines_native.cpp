@@ -15,8 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/headless/desktop_headless.h"
-#include "platform/headless/gui_headless.h"
+#include "contract/headless_gui_fixture.h"
 #include "platform/headless/scheduler.h"
 #include "platform/posix/code_page_posix.h"
 #include "platform/posix/process_testing.h"
@@ -187,14 +186,8 @@ class Win32Gui : public GuiFixture {
   w32::DesktopWin32 m_desktop;
 };
 #else
-class RealTimeHeadlessGui : public GuiFixture {
+class RealTimeHeadlessGui : public HeadlessGuiFixture<hl::RealClock> {
  public:
-  rt::Gui& gui() override { return m_gui; }
-  rt::Desktop& desktop() override { return m_desktop; }
-  rt::WindowHandle add_foreign_window(std::string_view class_name, std::string_view title,
-                                      rt::WindowHandle parent) override {
-    return parent == 0 ? m_desktop.add_window(class_name, title) : m_desktop.add_window_last(class_name, title, parent);
-  }
   void run_for(std::uint32_t ms) override {
     const std::uint64_t end = m_clock.milliseconds() + ms;
     for (std::uint64_t now = m_clock.milliseconds(); now < end; now = m_clock.milliseconds()) {
@@ -205,22 +198,6 @@ class RealTimeHeadlessGui : public GuiFixture {
       }
     }
   }
-  bool type_wide_text(std::string_view form, std::string_view control, std::u16string_view text) override {
-    return type_wide_text_headless(m_gui, form, control, text);
-  }
-  bool in_sight(std::string_view form, std::string_view control) override { return m_gui.in_sight(form, control); }
-  bool slider_vertical(std::string_view form, std::string_view control) override {
-    return m_gui.slider_vertical(form, control);
-  }
-  std::vector<ShownColumn> list_view_columns(std::string_view form, std::string_view control) override {
-    return columns_of(m_gui, form, control);
-  }
-  int screen_height() override { return m_gui.screen_height(); }
-
- private:
-  hl::RealClock m_clock;
-  hl::DesktopHeadless m_desktop;
-  hl::GuiHeadless m_gui{m_desktop, m_clock};
 };
 #endif
 
